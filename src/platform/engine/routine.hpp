@@ -1,0 +1,81 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+#include "platform/engine/handle.hpp"
+
+namespace engine {
+
+// Waits a routine can make: until the next frame, or for seconds of game time.
+struct NextFrame {};
+struct WaitSeconds {
+  float seconds = 0;
+};
+inline NextFrame next_frame() {
+  return {};
+}
+// A wait of 0 s (or less) means the same as next_frame().
+inline WaitSeconds wait_seconds(float seconds) {
+  return {seconds};
+}
+
+// A frame-by-frame resumable routine (a C++20 coroutine). Write it as a member function returning
+// Routine that uses co_await next_frame() / co_await wait_seconds(t); start it with
+// Behaviour::start_routine. The engine owns the coroutine from then on.
+class Routine {
+ public:
+  struct promise_type {
+    // When to resume: by frame count or by game time; the scheduler reads these.
+    bool wait_by_time = false;
+    double resume_at = 0;
+    unsigned long long resume_frame = 0;
+
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    struct Awaiter {
+      promise_type* promise;
+      bool by_time;
+      float seconds;
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(std::coroutine_handle<promise_type>) noexcept;
+      void await_resume() const noexcept {}
+    };
+    Awaiter await_transform(NextFrame) { return {this, false, 0}; }
+    Awaiter await_transform(WaitSeconds w) { return {this, w.seconds > 0, w.seconds}; }
+
+    std::exception_ptr error;
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  // Hands the coroutine over to the scheduler.
+  Handle release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "platform/engine/scheduler.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/engine/log.hpp"
+#include "platform/engine/scene_object.hpp"
+#include "platform/engine/world.hpp"
+
+namespace engine {
+
+void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<promise_type>) noexcept {
+  const World* world = World::current();
+  promise->wait_by_time = by_time;
+  if (!world) return;
+  if (by_time) {
+    promise->resume_at = world->time().time_precise() + seconds;
+  } else {
+    promise->resume_frame = world->time().frame_count() + 1;
+  }
+}
+
+Scheduler::~Scheduler() {
+  for (auto& r : routines_) {
+    if (!r.dead && r.handle) r.handle.destroy();
+  }
+}
+
+bool Scheduler::later(const Invocation& a, const Invocation& b) {
+  if (a.due != b.due) return a.due > b.due;
+  return a.seq > b.seq;
+}
+
+Behaviour* Scheduler::live_owner(Id id) const {
+  auto* b = static_cast<Behaviour*>(world_.resolve_component(id));
+  if (!b || b->destroyed()) return nullptr;
+  return b;
+}
+
+void Scheduler::schedule(Behaviour& owner, const char* name, float delay, void (Behaviour::*op)()) {
+  invocations_.push_back({world_.time().time_precise() + static_cast<double>(delay), next_seq_++,
+                          owner.id(), name, op});
+  std::push_heap(invocations_.begin(), invocations_.end(), later);
+}
+
+void Scheduler::run_due_invocations() {
+  const double now = world_.time().time_precise();
+  const std::uint64_t first_new = next_seq_;
+  while (!invocations_.empty()) {
+    const Invocation top = invocations_.front();
+    if (top.due > now || top.seq >= first_new) break;
+    std::pop_heap(invocations_.begin(), invocations_.end(), later);
+    invocations_.pop_back();
+    Behaviour* owner = live_owner(top.owner);
+    if (!owner) continue;
+    try {
+      (owner->*top.op)();
+    } catch (const std::exception& e) {
+      Log::error(std::string("invocation ") + top.name + " failed: " + e.what());
+    } catch (...) {
+      Log::error(std::string("invocation ") + top.name + " failed");
+    }
+  }
+}
+
+void Scheduler::start(Behaviour& owner, Routine::Handle routine) {
+  if (!routine) return;
+  if (owner.destroyed() || !owner.object().active_in_scene()) {
+    // A routine can only run on a live behaviour of an active object.
+    routine.destroy();
+    return;
+  }
+  routines_.push_back({routine, owner.id()});
+  ++owner.routine_count_;
+  resume(routines_.size() - 1);
+}
+
+void Scheduler::resume(std::size_t index) {
+  routines_[index].running = true;
+  Routine::Handle h = routines_[index].handle;
+  h.resume();
+  // The vector may have grown during the resume; index stays valid, references do not.
+  RoutineEntry& entry = routines_[index];
+  entry.running = false;
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+      Log::error(std::string("routine failed: ") + e.what());
+    } catch (...) {
+      Log::error("routine failed");
+    }
+  }
+  if (entry.dead) {
+    // Ended while it ran (it deactivated or destroyed its owner, or stopped itself).
+    h.destroy();
+    entry.handle = {};
+  } else if (h.done() || h.promise().error) {
+    kill(index);
+  }
+}
+
+void Scheduler::kill(std::size_t index) {
+  RoutineEntry& entry = routines_[index];
+  if (entry.dead) return;
+  entry.dead = true;
+  routines_dirty_ = true;
+  if (auto* owner = static_cast<Behaviour*>(world_.resolve_component(entry.owner))) {
+    --owner->routine_count_;
+  }
+  if (entry.running) return;  // resume() destroys it once it has suspended
+  entry.handle.destroy();
+  entry.handle = {};
+}
+
+void Scheduler::resume_due_routines() {
+  const double now = world_.time().time_precise();
+  const auto frame = world_.time().frame_count();
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineEntry& entry = routines_[i];
+    if (entry.dead || entry.running) continue;
+    Behaviour* owner = live_owner(entry.owner);
+    if (!owner) {
+      kill(i);
+      continue;
+    }
+    if (!owner->runnable()) continue;
+    const auto& p = entry.handle.promise();
+    const bool due = p.wait_by_time ? now >= p.resume_at : frame >= p.resume_frame;
+    if (due) resume(i);
+  }
+  if (routines_dirty_) {
+    std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.handle; });
+    routines_dirty_ = false;
+  }
+}
+
+void Scheduler::end_routines_of(Behaviour& owner) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i].dead && routines_[i].owner == owner.id()) kill(i);
+  }
+  owner.routine_count_ = 0;
+}
+
+void Scheduler::drop_dead() {
+  std::erase_if(invocations_, [this](const Invocation& inv) { return !live_owner(inv.owner); });
+  std::make_heap(invocations_.begin(), invocations_.end(), later);
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i].dead && !live_owner(routines_[i].owner)) kill(i);
+  }
+}
+
+std::vector<std::string_view> Scheduler::pending_invocation_names(Id owner) const {
+  std::vector<Invocation> sorted = invocations_;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Invocation& a, const Invocation& b) { return later(b, a); });
+  std::vector<std::string_view> names;
+  for (const auto& inv : sorted) {
+    if (!owner || inv.owner == owner) names.emplace_back(inv.name);
+  }
+  return names;
+}
+
+std::size_t Scheduler::routine_count() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](const RoutineEntry& r) { return !r.dead; }));
+}
+
+void Scheduler::reserve(std::size_t invocations, std::size_t routines) {
+  invocations_.reserve(invocations);
+  routines_.reserve(routines);
+}
+
+}  // namespace engine
