@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/level/general.hpp"
+#include "game/scenes/build_list.hpp"
 #include "game/scenes/scene_paths.hpp"
 #include "platform/engine/ui.hpp"
 
@@ -33,8 +34,30 @@ void Reporter::scene_loaded(const engine::World& world) {
   });
 }
 
+void Reporter::report_open_levels(const engine::World& world) {
+  // The overlays are beneath the (hidden) level-select panel: look them up with inactive ones.
+  const engine::SceneObject* canvas = world.find(game::paths::kMenuCanvas);
+  if (!canvas) return;
+  std::string open = "01";
+  for (int n = 2; n <= 10; ++n) {
+    const std::string name = std::string(n < 10 ? "LevelsPanel/Level0" : "LevelsPanel/Level") +
+                             std::to_string(n) + "/Lock";
+    const engine::SceneObject* lock = canvas->find_child(name);
+    if (lock && !lock->active_self()) open += (n < 10 ? " 0" : " ") + std::to_string(n);
+  }
+  say(world, "levels open: " + open);
+}
+
 void Reporter::observe(const engine::World& world) {
-  if (load_count_ != world.scenes().load_count()) scene_loaded(world);
+  if (menu_pending_) {
+    menu_pending_ = false;
+    report_open_levels(world);
+  }
+  if (load_count_ != world.scenes().load_count()) {
+    scene_loaded(world);
+    // The menu opens its unlocked levels before its first frame, in the frame to come.
+    menu_pending_ = world.scenes().active_index() == game::kMenuSceneIndex;
+  }
   for (Watched& w : panels_) {
     const engine::SceneObject* p = w.panel.get();
     const bool shown = p && p->active_in_scene();

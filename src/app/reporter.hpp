@@ -26,6 +26,7 @@ class Reporter {
   };
   void scene_loaded(const engine::World& world);
   void say(const engine::World& world, const std::string& what);
+  void report_open_levels(const engine::World& world);
 
   Sink sink_;
   int load_count_ = -1;
@@ -33,6 +34,7 @@ class Reporter {
   std::string objective_;
   std::string countdown_;
   int checkpoint_ = 0;
+  bool menu_pending_ = false;
 };
 
 }  // namespace app

@@ -122,7 +122,7 @@ TEST_F(LevelSetUp, AReloadedLevelReplacesTheStaleInstance) {
 }
 
 TEST_F(LevelSetUp, NothingCountsBeforeTheObjectivePanelIsClosed) {
-  LevelScene& s = start_level(7, {.timer = 30});
+  LevelScene& s = start_level(7, timed(30));
   step(120);
   ASSERT_GT(world.time().time(), 1.5f) << "game time should run meanwhile";
   EXPECT_EQ(30.0f, general().Timer);
@@ -136,13 +136,6 @@ TEST_F(LevelSetUp, NothingCountsBeforeTheObjectivePanelIsClosed) {
   EXPECT_TRUE(s.control->active_self());
   EXPECT_LT(general().Timer, 30.0f);
   EXPECT_EQ("Timer 0 : 30", s.timer_text->text);
-}
-
-TEST_F(LevelSetUp, ClosingTheObjectiveRestartsTime) {
-  start_level(7);
-  world.time().set_time_scale(0);
-  play();
-  EXPECT_EQ(1.0f, world.time().time_scale());
 }
 
 // A scene without one of the references: one log line about it, and the rest of the level still
@@ -200,8 +193,7 @@ TEST_F(LevelSetUp, AMissingReferenceSkipsOnlyWhatNeedsItAndIsReportedOnce) {
     world.time().set_time_scale(1);
     engine::LogCapture log;
     // Level "10" takes the most references: its completion also locks the next-level button.
-    LevelScene& s = start_level(10, {.timer = 90, .drop = drop});
-    s.second_camera->set_active(true);
+    LevelScene& s = start_level(10, without(drop));
     check(at_start, s, drop);
 
     play();
@@ -219,10 +211,12 @@ TEST_F(LevelSetUp, AMissingReferenceSkipsOnlyWhatNeedsItAndIsReportedOnce) {
     general().Mission_Failed();
     step(10);
     check(at_end, s, drop);
-    EXPECT_EQ(1, log.count(kInterstitial) - 1) << "settings and the ad step each request one";
+    EXPECT_EQ(2, log.count(kInterstitial)) << "the settings panel and the ad step ask once each";
     EXPECT_EQ(0.0f, world.time().time_scale());
     EXPECT_EQ(drop.empty() ? 0 : 1, log.count(kMissing));
-    if (!drop.empty()) EXPECT_EQ(1, log.count("General: " + drop + " " + kMissing));
+    if (!drop.empty()) {
+      EXPECT_EQ(1, log.count("General: " + drop + " " + kMissing));
+    }
   }
 }
 

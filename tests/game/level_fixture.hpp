@@ -61,6 +61,17 @@ struct LevelSetup {
   std::function<void(engine::World&)> extra;
 };
 
+inline LevelSetup timed(float timer) {
+  LevelSetup s;
+  s.timer = timer;
+  return s;
+}
+inline LevelSetup without(std::string field) {
+  LevelSetup s;
+  s.drop = std::move(field);
+  return s;
+}
+
 // What the last build of a level scene made. Valid until the next scene load.
 struct LevelScene {
   General* general = nullptr;

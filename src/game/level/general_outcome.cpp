@@ -14,10 +14,10 @@ void General::Mission_Complete() {
   const std::string& level = world().scenes().active_name();
   if (const char* key = unlock_key(level)) world().preferences().set_int(key, 1);
   set_active(GameCompletePanel, true, "GameCompletePanel");
-  if (level == "10") {
-    // The last level has no next one: its next-level button stays visible but cannot be pressed.
-    engine::SceneObject* panel = GameCompletePanel.get();
-    engine::SceneObject* next = panel ? panel->child(1) : nullptr;
+  // The last level has no next one: its next-level button stays visible but cannot be pressed.
+  // A missing panel has been reported already.
+  if (engine::SceneObject* panel = GameCompletePanel.get(); panel && level == "10") {
+    engine::SceneObject* next = panel->child(1);
     engine::Button* button = next ? next->get<engine::Button>() : nullptr;
     if (missing_.need_ptr(button, "GameCompletePanel next-level button")) button->interactable = false;
   }
