@@ -17,8 +17,9 @@ class General : public engine::Behaviour {
  public:
   static engine::Handle<General> Instance;
   engine::ObjectRef GameCanvas;
-  static bool _Complete;
-  static bool _Over;
+  // The game's own names, kept although a leading underscore and capital is reserved in C++.
+  static bool _Complete;  // NOLINT(bugprone-reserved-identifier)
+  static bool _Over;      // NOLINT(bugprone-reserved-identifier)
   engine::ObjectRef ObjectivePanel;
   engine::Handle<engine::Text> ObjectiveText;
   engine::ObjectRef MainPanel;

@@ -35,7 +35,7 @@ std::string current_folder() {
 
 // The XDG data home; a relative value is invalid there and is ignored.
 std::string data_home() {
-  const std::string xdg = env_or_empty("XDG_DATA_HOME");
+  std::string xdg = env_or_empty("XDG_DATA_HOME");
   if (!xdg.empty() && xdg.front() == '/') return xdg;
   const std::string home = env_or_empty("HOME");
   if (!home.empty()) return home + "/.local/share";

@@ -140,6 +140,9 @@ void Physics::deliver(Collider& receiver, Collider& other, physics::Contact cont
       }
     } catch (const std::exception& e) {
       Log::error(std::string("trigger handler on \"") + object.name() + "\" failed: " + e.what());
+    } catch (...) {
+      // Game code may throw anything; the step goes on.
+      Log::error(std::string("trigger handler on \"") + object.name() + "\" failed");
     }
   }
 }

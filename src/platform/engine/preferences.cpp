@@ -156,7 +156,10 @@ ReadResult read_file(const fs::path& file, std::string& bytes, std::string& prob
 }
 
 bool hard_links_unsupported(int error) {
-  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+  // ENOTSUP and EOPNOTSUPP are one value on Linux but not everywhere.
+  return error == EPERM || error == ENOTSUP ||
+         error == EOPNOTSUPP ||  // NOLINT(misc-redundant-expression)
+         error == ENOSYS;
 }
 
 // Moves `file` to the first free "<file>.damaged-N". A hard link claims the new name atomically,

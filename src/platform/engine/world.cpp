@@ -291,21 +291,11 @@ void World::remove_object(SceneObject& object) {
 }
 
 SceneObject* World::find_with_tag(std::string_view tag) const {
-  SceneObject* found = nullptr;
-  visit_scene_order([&](SceneObject& o) {
-    if (o.active_in_scene_ && o.tag_ == tag) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  return find_first([&](const SceneObject& o) { return o.tag_ == tag; });
 }
 
 SceneObject* World::find(std::string_view name) const {
-  SceneObject* found = nullptr;
-  visit_scene_order([&](SceneObject& o) {
-    if (o.active_in_scene_ && o.name_ == name) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  return find_first([&](const SceneObject& o) { return o.name_ == name; });
 }
 
 SceneObject* World::find_path(std::string_view path) const {
@@ -351,13 +341,16 @@ void World::deliver_clicks() {
   for (const std::string& path : clicks_now_) {
     std::string why;
     if (!can_click(path, &why)) {
-      Log::info("click on \"" + path + "\" ignored: " + why);
+      Log::info("click on \"" + path + "\" ignored: " += why);
       continue;
     }
     try {
       find_path(path)->get<Button>()->click();
     } catch (const std::exception& e) {
       Log::error("click on \"" + path + "\" failed: " + e.what());
+    } catch (...) {
+      // Game code may throw anything; the frame goes on.
+      Log::error("click on \"" + path + "\" failed");
     }
   }
   clicks_now_.clear();
@@ -371,7 +364,9 @@ void World::run_pass(std::vector<Behaviour*>& list, Hook hook) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->runnable_) continue;
+    // Not started yet (attached after this frame's first-frame pass): its first-frame step
+    // comes before any of these, at the start of the next frame.
+    if (!b->runnable_ || !b->started_) continue;
     try {
       hook(*b);
     } catch (const std::exception& e) {
@@ -428,6 +423,9 @@ void World::deliver_events() {
       e();
     } catch (const std::exception& ex) {
       Log::error(std::string("platform event failed: ") + ex.what());
+    } catch (...) {
+      // Game code may throw anything; the frame goes on.
+      Log::error("platform event failed");
     }
   }
   events_now_.clear();
@@ -438,7 +436,9 @@ void World::step(double real_delta) {
   input_.begin_frame();
   deliver_events();
   run_first_frames();
-  if (time_.time_scale() > 0 && time_.delta_ > 0) run_physics(time_.delta_);
+  // This frame's scaled time decides, not the current scale: a time-scale change made earlier in
+  // the frame (an event, a first-frame step) applies from the next frame.
+  if (time_.delta_ > 0) run_physics(time_.delta_);
   deliver_clicks();
   run_pass(every_frame_, [](Behaviour& b) { b.every_frame(); });
   scheduler_->run_due_invocations();
@@ -513,6 +513,9 @@ void World::apply_scene_load(int index) {
     entry->build(*this);
   } catch (const std::exception& e) {
     Log::error("building scene \"" + entry->name + "\" failed: " + e.what());
+  } catch (...) {
+    // Scene code may throw anything; the frame goes on.
+    Log::error("building scene \"" + entry->name + "\" failed");
   }
   building_scene_ = false;
   rebuild_pass_lists();

@@ -62,8 +62,15 @@ class World {
   template <class T>
   T* find_object_of_type() const {
     T* found = nullptr;
+    find_first([&](const SceneObject& o) { return (found = o.get<T>()) != nullptr; });
+    return found;
+  }
+  // The first active object in scene order for which pred(object) holds, or nullptr.
+  template <class Pred>
+  SceneObject* find_first(Pred&& pred) const {
+    SceneObject* found = nullptr;
     visit_scene_order([&](SceneObject& o) {
-      if (!found && o.active_in_scene()) found = o.get<T>();
+      if (o.active_in_scene() && pred(o)) found = &o;
       return found == nullptr;
     });
     return found;

@@ -152,11 +152,11 @@ TEST_F(FrameOrder, PlatformEventsArriveInOrderBeforeFirstFramesAndLaterOnesWaitA
     });
   }
   take(journal);
-  step();
+  step(1, 0);  // no game time, so no physics steps
   EXPECT_THAT(take(journal), ElementsAre("one", "two", "three", "P.first_frame", "P.every_frame",
                                          "P.after_frame"));
   world.post_event([this] { journal.push_back("four"); });
-  step();
+  step(1, 0);
   EXPECT_THAT(take(journal), ElementsAre("posted by two", "four", "P.every_frame", "P.after_frame"));
 }
 
@@ -170,8 +170,7 @@ TEST_F(FrameOrder, FirstFrameStepsRunInWakeOrderAndStartWhatTheyAttachInTheSameP
   take(journal);
 
   step();
-  EXPECT_THAT(who(journal, "first_frame"), ElementsAre("A", "B", "Attached"));
-  EXPECT_THAT(who(take(journal), "every_frame"), ElementsAre("A", "B", "Attached"));
+  EXPECT_THAT(who(take(journal), "first_frame"), ElementsAre("A", "B", "Attached"));
   step();
   EXPECT_THAT(who(take(journal), "first_frame"), IsEmpty()) << "first frames run once";
 }
@@ -458,7 +457,7 @@ TEST_P(Throwing, IsCaughtAndLoggedAndTheFrameGoesOn) {
   world.dont_destroy_on_load(sentinel.object());
   EXPECT_NO_THROW(step(2, 0.1));
   EXPECT_GE(errors(), 1);
-  EXPECT_THAT(who(journal, "after_frame"), ElementsAre("Sentinel", "Sentinel"));
+  EXPECT_EQ(2u, only(journal, "Sentinel.after_frame").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@ namespace engine::physics {
 // Two collider ids; the tracker stores them with a < b. Ordered by a, then b.
 struct Pair {
   std::uint32_t a = 0, b = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): a false alarm on a defaulted comparison
   friend constexpr auto operator<=>(const Pair&, const Pair&) = default;
 };
 
