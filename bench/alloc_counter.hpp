@@ -49,8 +49,7 @@ class AllocationWindow {
 
 // Reports the time per item (per behaviour call, per invocation, per resume) as the counter
 // `name`: the benchmark's time divided by `items_per_iteration`, shown in seconds (e.g. "1.2n").
-inline void report_per_item(benchmark::State& state, double items_per_iteration,
-                            const char* name) {
+inline void report_per_item(benchmark::State& state, double items_per_iteration, const char* name) {
   const double items = static_cast<double>(state.iterations()) * items_per_iteration;
   state.counters[name] =
       benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -148,17 +148,21 @@ TEST_F(LevelSetUp, AMissingReferenceSkipsOnlyWhatNeedsItAndIsReportedOnce) {
   };
   using S = const LevelScene&;
   const std::vector<Effect> at_start = {
-      {"ObjectivePanel", "objective panel shown", [](S s) { return s.objective_panel->active_self(); }},
+      {"ObjectivePanel", "objective panel shown",
+       [](S s) { return s.objective_panel->active_self(); }},
       {"MainPanel", "main panel hidden", [](S s) { return !s.main_panel->active_self(); }},
       {"GameOverPanel", "game-over panel hidden", [](S s) { return !s.over_panel->active_self(); }},
       {"control", "controls hidden", [](S s) { return !s.control->active_self(); }},
       {"SecondryCamera", "second view off", [](S s) { return !s.second_camera->active_self(); }},
-      {"ObjectiveText", "objective text", [](S s) { return s.objective_text->text != kEditorObjective; }},
+      {"MainCamera", "main view on", [](S s) { return s.main_camera->active_self(); }},
+      {"ObjectiveText", "objective text",
+       [](S s) { return s.objective_text->text != kEditorObjective; }},
       {"dvcMobileButtons", "stored mode applied",
        [](S s) { return s.controls->mode() == vehicle::MobileControls::kTilt; }},
   };
   const std::vector<Effect> in_play = {
-      {"ObjectivePanel", "objective panel hidden", [](S s) { return !s.objective_panel->active_self(); }},
+      {"ObjectivePanel", "objective panel hidden",
+       [](S s) { return !s.objective_panel->active_self(); }},
       {"MainPanel", "main panel shown", [](S s) { return s.main_panel->active_self(); }},
       {"control", "controls shown", [](S s) { return s.control->active_self(); }},
       {"TimerText", "countdown shown", [](S s) { return s.timer_text->text == "Timer 1 : 30"; }},
@@ -166,7 +170,8 @@ TEST_F(LevelSetUp, AMissingReferenceSkipsOnlyWhatNeedsItAndIsReportedOnce) {
        [](S s) { return engine::angle(s.arrow->rotation(), engine::Quat::identity()) > 1; }},
   };
   const std::vector<Effect> at_end = {
-      {"GameCompletePanel", "complete panel shown", [](S s) { return s.complete_panel->active_self(); }},
+      {"GameCompletePanel", "complete panel shown",
+       [](S s) { return s.complete_panel->active_self(); }},
       {"GameCompletePanel", "next level locked",
        [](S s) { return !s.next_level->get<engine::Button>()->interactable; }},
       {"GameOverPanel", "game-over panel shown", [](S s) { return s.over_panel->active_self(); }},
@@ -174,19 +179,33 @@ TEST_F(LevelSetUp, AMissingReferenceSkipsOnlyWhatNeedsItAndIsReportedOnce) {
       {"GameCanvas", "canvas in camera mode",
        [](S s) { return s.canvas_mode() == Canvas::RenderMode::ScreenSpaceCamera; }},
   };
-  auto check = [](const std::vector<Effect>& effects, const LevelScene& s, const std::string& drop) {
+  auto check = [](const std::vector<Effect>& effects, const LevelScene& s,
+                  const std::string& drop) {
     for (const Effect& e : effects) {
-      if (drop == e.needs || (drop == "GameCanvas canvas" && std::string(e.needs) == "GameCanvas")) {
+      if (drop == e.needs ||
+          (drop == "GameCanvas canvas" && std::string(e.needs) == "GameCanvas")) {
         continue;
       }
       EXPECT_TRUE(e.holds(s)) << e.what;
     }
   };
 
-  const char* fields[] = {"",           "GameCanvas",     "GameCanvas canvas", "ObjectivePanel",
-                          "ObjectiveText", "MainPanel",   "PausePanel",        "GameCompletePanel",
-                          "GameOverPanel", "SettingsPanel", "MainCamera",     "SecondryCamera",
-                          "TimerText",  "arrow",          "control",           "dvcMobileButtons"};
+  const char* fields[] = {"",
+                          "GameCanvas",
+                          "GameCanvas canvas",
+                          "ObjectivePanel",
+                          "ObjectiveText",
+                          "MainPanel",
+                          "PausePanel",
+                          "GameCompletePanel",
+                          "GameOverPanel",
+                          "SettingsPanel",
+                          "MainCamera",
+                          "SecondryCamera",
+                          "TimerText",
+                          "arrow",
+                          "control",
+                          "dvcMobileButtons"};
   for (const std::string drop : fields) {
     SCOPED_TRACE("left out: " + (drop.empty() ? std::string("nothing") : drop));
     world.preferences().set_int("Control", 2);

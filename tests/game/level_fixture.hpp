@@ -46,7 +46,8 @@ inline void reset_all_statics() {
 
 inline int count_of(const std::vector<std::string_view>& names, std::string_view name) {
   int n = 0;
-  for (auto s : names) n += s == name;
+  for (auto s : names)
+    n += s == name;
   return n;
 }
 
@@ -107,8 +108,7 @@ inline engine::SceneObject& mover(engine::World& w, const char* name, const char
   auto& o = w.create_object(name);
   o.set_tag(tag);
   o.add<engine::Body>();
-  o.add<engine::BoxCollider>(
-      engine::BoxDef{.center = {}, .size = {2, 2, 2}, .trigger = false});
+  o.add<engine::BoxCollider>(engine::BoxDef{.center = {}, .size = {2, 2, 2}, .trigger = false});
   o.set_position(kParked);
   return o;
 }
@@ -145,7 +145,8 @@ class LevelFixture : public ::testing::Test {
   void play() { scene_.general->CloseObjectiveButton(); }
 
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.step(kFrame);
+    for (int i = 0; i < frames; ++i)
+      world.step(kFrame);
   }
   // Enough frames for at least one physics step.
   void physics_step() { step(2); }
@@ -222,8 +223,7 @@ class LevelFixture : public ::testing::Test {
     for (std::size_t i = 0; i < setup_.checkpoints.size(); ++i) {
       auto& cp = w.create_object("CheckPoint" + std::to_string(i));
       cp.set_position(setup_.checkpoints[i]);
-      cp.add<engine::BoxCollider>(
-          engine::BoxDef{.center = {}, .size = {4, 4, 4}, .trigger = true});
+      cp.add<engine::BoxCollider>(engine::BoxDef{.center = {}, .size = {4, 4, 4}, .trigger = true});
       cp.add<CheckPointsScript>();
       cp.set_active(i == 0);
       scene_.checkpoints.push_back(&cp);

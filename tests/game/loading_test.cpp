@@ -46,7 +46,8 @@ class LoadingScene : public ::testing::Test {
     return *loading_;
   }
   void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.step(kFrame);
+    for (int i = 0; i < frames; ++i)
+      world.step(kFrame);
   }
   void wait_out() { step(static_cast<int>(kWait * 60) + 2); }
 
@@ -108,8 +109,7 @@ TEST_F(LoadingScene, GoesToTheMenuWhenTheLevelToLoadIsNoLevel) {
     int level_to_load;
     int arrives;
   };
-  const Case cases[] = {{0, 0},  {1, 1},  {10, 10}, {-1, 0},
-                        {11, 0}, {12, 0}, {2147483647, 0}};
+  const Case cases[] = {{0, 0}, {1, 1}, {10, 10}, {-1, 0}, {11, 0}, {12, 0}, {2147483647, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level_to_load);
     MainMenuScript::LevelToLoad = c.level_to_load;

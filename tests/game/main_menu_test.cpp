@@ -114,7 +114,8 @@ TEST_F(MainMenu, OpensOnTheMainPanelAndRunsTimeEvenAfterAPausedLevel) {
   EXPECT_EQ(engine::Screen::kNeverSleep, world.screen().sleep_timeout());
   EXPECT_EQ(1, count_of(world.scheduler().pending_invocation_names(), "AdAtStart"));
 
-  for (int i = 0; i < 10; ++i) world.step(kFrame);
+  for (int i = 0; i < 10; ++i)
+    world.step(kFrame);
   EXPECT_EQ(0, count_of(world.scheduler().pending_invocation_names(), "AdAtStart"));
   EXPECT_EQ(0, log.count(kMissing));
 }
@@ -130,13 +131,15 @@ TEST_F(MainMenu, HidesTheOverlaysOfExactlyTheLevelsStoredAsUnlocked) {
       {"a value other than 1", {{5, 2}, {6, -1}}, {}},
       {"keys are independent", {{7, 1}}, {5}},
       {"first and last", {{2, 1}, {10, 1}}, {0, 8}},
-      {"everything", {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
+      {"everything",
+       {{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}},
        {0, 1, 2, 3, 4, 5, 6, 7, 8}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     world.preferences().delete_all();
-    for (auto [level, value] : c.stored) world.preferences().set_int(key_of_level(level), value);
+    for (auto [level, value] : c.stored)
+      world.preferences().set_int(key_of_level(level), value);
     start_menu();
     EXPECT_EQ(c.hidden, hidden_locks());
   }
@@ -159,7 +162,8 @@ TEST_F(MainMenu, SkipsMissingOverlays) {
   const Case cases[] = {{"none", 0, {}, {}},
                         {"four of nine", 4, {}, {0, 1, 2, 3}},
                         {"absent entries", 9, {0, 4, 8}, {1, 2, 3, 5, 6, 7}}};
-  for (int n = 2; n <= 10; ++n) world.preferences().set_int(key_of_level(n), 1);
+  for (int n = 2; n <= 10; ++n)
+    world.preferences().set_int(key_of_level(n), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MenuSetup setup;
@@ -193,17 +197,13 @@ TEST_F(MainMenu, ALevelButtonStartsItsLevelOnlyWhileItsOwnKeyHoldsOne) {
     if (level > 1) world.preferences().set_int(key_of_level(level), 2);
     start_menu();
     MainMenuScript::LevelToLoad = kStale;
-    (menu().*press)();
-    if (level == 1) {
-      EXPECT_EQ(1, MainMenuScript::LevelToLoad) << "level one is always open";
-      EXPECT_EQ(kLoadingSceneIndex, world.scenes().pending());
-      continue;
+    if (level > 1) {
+      (menu().*press)();
+      EXPECT_EQ(kStale, MainMenuScript::LevelToLoad);
+      EXPECT_FALSE(world.scenes().pending().has_value());
+      // The key is read when the button is pressed, not when the menu opened.
+      world.preferences().set_int(key_of_level(level), 1);
     }
-    EXPECT_EQ(kStale, MainMenuScript::LevelToLoad);
-    EXPECT_FALSE(world.scenes().pending().has_value());
-
-    // The key is read when the button is pressed, not when the menu opened.
-    world.preferences().set_int(key_of_level(level), 1);
     (menu().*press)();
     EXPECT_EQ(level, MainMenuScript::LevelToLoad);
     EXPECT_EQ(kLoadingSceneIndex, world.scenes().pending());
@@ -256,7 +256,8 @@ TEST_F(MainMenu, RunsWithoutTheAdObjectsAndSaysSoOnceEach) {
   MenuSetup setup;
   setup.facades = false;
   MenuScene& s = start_menu(setup);
-  for (int i = 0; i < 10; ++i) world.step(kFrame);
+  for (int i = 0; i < 10; ++i)
+    world.step(kFrame);
   menu().QuitButton();
   menu().QuitButton();
   EXPECT_TRUE(s.main_panel->active_self());

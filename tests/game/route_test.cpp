@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "game/level/checkpoints_script.hpp"
@@ -32,7 +33,8 @@ class Route : public LevelFixture {
   }
   std::vector<bool> shown() {
     std::vector<bool> out;
-    for (auto* cp : scene().checkpoints) out.push_back(cp->active_self());
+    for (auto* cp : scene().checkpoints)
+      out.push_back(cp->active_self());
     return out;
   }
 };
@@ -54,7 +56,7 @@ TEST_F(Route, TheTractorAdvancesTheRouteAndTheTrailerDoesNot) {
   physics_step();
   EXPECT_EQ(1, general().current_checkpoint_index());
   EXPECT_EQ((std::vector<bool>{false, true, false}), shown());
-  expect_arrow_points_at(*s.checkpoints[1]) ;
+  expect_arrow_points_at(*s.checkpoints[1]);
 }
 
 TEST_F(Route, TheLastCheckpointStaysCurrentOnceReached) {
@@ -66,7 +68,8 @@ TEST_F(Route, TheLastCheckpointStaysCurrentOnceReached) {
   EXPECT_EQ(2, general().current_checkpoint_index());
   EXPECT_EQ((std::vector<bool>{false, false, false}), shown());
 
-  for (int i = 0; i < 3; ++i) general().EnableNextCheckPoint();
+  for (int i = 0; i < 3; ++i)
+    general().EnableNextCheckPoint();
   step();
   EXPECT_EQ(2, general().current_checkpoint_index());
   EXPECT_EQ(s.checkpoints[2], general().current_checkpoint().get());
@@ -93,11 +96,21 @@ TEST_F(Route, TheArrowKeepsItsRotationWithoutACurrentCheckpoint) {
   struct Case {
     const char* name;
     std::vector<Vec3> route;
-    bool destroy_current;
+    std::function<void(General&, LevelScene&)> leave_no_target;
   };
-  const Case cases[] = {{"empty route", {}, false},
-                        {"current entry gone", {{0, 0, 20}, {20, 0, 20}}, true},
-                        {"all later entries gone", {{0, 0, 20}}, false}};
+  const Case cases[] = {
+      {"empty route", {}, [](General& g, LevelScene&) { g.EnableNextCheckPoint(); }},
+      {"current entry gone",
+       {{0, 0, 20}, {20, 0, 20}},
+       [this](General&, LevelScene& s) { world.destroy_immediate(*s.checkpoints[0]); }},
+      {"only absent entries ahead",
+       {{0, 0, 20}},
+       [](General& g, LevelScene& s) {
+         g.LoadNewCheckPoints({s.checkpoints[0]->handle(), nullptr});
+         for (int i = 0; i < 3; ++i)
+           g.EnableNextCheckPoint();
+       }},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LevelSetup setup;
@@ -105,13 +118,9 @@ TEST_F(Route, TheArrowKeepsItsRotationWithoutACurrentCheckpoint) {
     LevelScene& s = start_level(1, setup);
     const Quat held = Quat::euler(0, 123, 0);
     s.arrow->set_rotation(held);
-    if (c.destroy_current) world.destroy_immediate(*s.checkpoints[0]);
-    if (!c.route.empty() && !c.destroy_current) {
-      general().LoadNewCheckPoints({s.checkpoints[0]->handle(), nullptr});
-      general().EnableNextCheckPoint();
-    }
-    for (int i = 0; i < 3; ++i) general().EnableNextCheckPoint();
+    c.leave_no_target(general(), s);
     step(3);
+    EXPECT_FALSE(general().current_checkpoint().present());
     EXPECT_LT(engine::angle(held, s.arrow->rotation()), 1e-3f);
   }
 }

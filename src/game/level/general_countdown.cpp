@@ -20,7 +20,8 @@ void General::every_frame() {
     Seconds = 0;
     Minutes = 0;
   }
-  if (auto* text = missing_.need(TimerText, "TimerText")) text->text = countdown_text(Minutes, Seconds);
+  if (auto* text = missing_.need(TimerText, "TimerText"))
+    text->text = countdown_text(Minutes, Seconds);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ void General::Mission_Complete() {
   if (engine::SceneObject* panel = GameCompletePanel.get(); panel && level == "10") {
     engine::SceneObject* next = panel->child(1);
     engine::Button* button = next ? next->get<engine::Button>() : nullptr;
-    if (missing_.need_ptr(button, "GameCompletePanel next-level button")) button->interactable = false;
+    if (missing_.need_ptr(button, "GameCompletePanel next-level button"))
+      button->interactable = false;
   }
   set_active(MainPanel, false, "MainPanel");
   _Complete = true;  // stops the countdown
@@ -105,7 +106,9 @@ void General::CloseSettingsButton() {
   settings_choice([] {});
 }
 
-void General::RestartButton() { world().scenes().load(world().scenes().active_name()); }
+void General::RestartButton() {
+  world().scenes().load(world().scenes().active_name());
+}
 
 void General::NextLevelButton() {
   const int next = world().scenes().active_index() + 1;
@@ -123,9 +126,13 @@ void General::HomeButton() {
   world().scenes().load(kLoadingSceneIndex);
 }
 
-void General::YesButton() { world().application().quit(); }
+void General::YesButton() {
+  world().application().quit();
+}
 
-void General::NoButton() { set_active(MainPanel, true, "MainPanel"); }
+void General::NoButton() {
+  set_active(MainPanel, true, "MainPanel");
+}
 
 void General::SwitchCamera() {
   engine::SceneObject* main = MainCamera.get();
@@ -138,6 +145,8 @@ void General::SwitchCamera() {
   }
 }
 
-void General::OnGetMoreGames(std::string_view /*gameLink*/) { ads::QmGlobals::MoreGame(); }
+void General::OnGetMoreGames(std::string_view /*gameLink*/) {
+  ads::QmGlobals::MoreGame();
+}
 
 }  // namespace game

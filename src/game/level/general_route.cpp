@@ -4,7 +4,8 @@
 namespace game {
 
 engine::ObjectRef General::current_checkpoint() const {
-  if (currentCheckPointIndex < 0 || currentCheckPointIndex >= static_cast<int>(checkPoints.size())) {
+  if (currentCheckPointIndex < 0 ||
+      currentCheckPointIndex >= static_cast<int>(checkPoints.size())) {
     return {};
   }
   return checkPoints[static_cast<std::size_t>(currentCheckPointIndex)];

@@ -37,13 +37,21 @@ void MainMenuScript::AdAtStart() {
   }
 }
 
-void MainMenuScript::PlayButton() { set_active(LevelsPanel, true, "LevelsPanel"); }
+void MainMenuScript::PlayButton() {
+  set_active(LevelsPanel, true, "LevelsPanel");
+}
 
-void MainMenuScript::BackFromLevelsPanel() { set_active(LevelsPanel, false, "LevelsPanel"); }
+void MainMenuScript::BackFromLevelsPanel() {
+  set_active(LevelsPanel, false, "LevelsPanel");
+}
 
-void MainMenuScript::RateUsButton() { ads::QmGlobals::RateGame(); }
+void MainMenuScript::RateUsButton() {
+  ads::QmGlobals::RateGame();
+}
 
-void MainMenuScript::MoreButton() { ads::QmGlobals::MoreGame(); }
+void MainMenuScript::MoreButton() {
+  ads::QmGlobals::MoreGame();
+}
 
 void MainMenuScript::QuitButton() {
   set_active(QuitPanel, true, "QuitPanel");
@@ -52,11 +60,17 @@ void MainMenuScript::QuitButton() {
   }
 }
 
-void MainMenuScript::YesButton() { world().application().quit(); }
+void MainMenuScript::YesButton() {
+  world().application().quit();
+}
 
-void MainMenuScript::NoButton() { set_active(QuitPanel, false, "QuitPanel"); }
+void MainMenuScript::NoButton() {
+  set_active(QuitPanel, false, "QuitPanel");
+}
 
-void MainMenuScript::OnGetMoreGames(std::string_view /*gameLink*/) { ads::QmGlobals::MoreGame(); }
+void MainMenuScript::OnGetMoreGames(std::string_view /*gameLink*/) {
+  ads::QmGlobals::MoreGame();
+}
 
 void MainMenuScript::select_level(int level) {
   if (level > 1 && world().preferences().get_int(level_key(level)) != 1) return;

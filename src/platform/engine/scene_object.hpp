@@ -116,6 +116,10 @@ class SceneObject {
   bool active_self_ = true;
   bool active_in_scene_ = true;
   bool destroying_ = false;
+  // Removal has begun: its destroy handlers may be running. A second removal (a handler that
+  // destroys its own object or an ancestor at once) must not start, or handlers and slots would
+  // be run and freed twice.
+  bool removed_ = false;
   bool survives_loads_ = false;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

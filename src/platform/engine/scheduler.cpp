@@ -39,8 +39,11 @@ Behaviour* Scheduler::live_owner(Id id) const {
 }
 
 void Scheduler::schedule(Behaviour& owner, const char* name, float delay, void (Behaviour::*op)()) {
-  invocations_.push_back({world_.time().time_precise() + static_cast<double>(delay), next_seq_++,
-                          owner.id(), name, op});
+  // A negative delay counts as none: a due time in the past would put a new invocation ahead of
+  // older ones that are due, and the invocation step, which stops at the first new one, would
+  // hold them back a frame.
+  const double wait = delay > 0 ? static_cast<double>(delay) : 0.0;
+  invocations_.push_back({world_.time().time_precise() + wait, next_seq_++, owner.id(), name, op});
   std::push_heap(invocations_.begin(), invocations_.end(), later);
 }
 

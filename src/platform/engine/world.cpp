@@ -115,6 +115,12 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
     o.active_in_scene_ = parent->active_in_scene_;
+    if (parent->destroying_) {
+      // Made beneath an object that is going away: it takes no part and goes too, even when the
+      // parent's removal has already collected its subtree.
+      o.destroying_ = true;
+      pending_destroy_.push_back(id);
+    }
   } else {
     roots_.push_back(&o);
   }
@@ -125,6 +131,8 @@ void World::attach_component(SceneObject& object, std::unique_ptr<Component> com
   Component& c = *component;
   c.object_ = &object;
   c.id_ = allocate_component_slot(c);
+  // Attached to an object that is going away: it takes no part and gets no calls.
+  if (object.destroying_) c.destroyed_ = true;
   object.components_.push_back(std::move(component));
   if (auto* collider = dynamic_cast<Collider*>(&c)) {
     for (SceneObject* o = &object; o; o = o->parent_)
@@ -132,7 +140,7 @@ void World::attach_component(SceneObject& object, std::unique_ptr<Component> com
     physics_->add(*collider);
   }
   if (dynamic_cast<Body*>(&c)) physics_->mark_dirty();
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) register_behaviour(*b);
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !object.destroying_) register_behaviour(*b);
 }
 
 void World::register_behaviour(Behaviour& b) {
@@ -237,11 +245,11 @@ void World::destroy(SceneObject& object) {
     }
   }
   if (object.colliders_below_ > 0) physics_->mark_dirty();
-  pending_destroy_.push_back(&object);
+  pending_destroy_.push_back(object.id_);
 }
 
 void World::destroy_immediate(SceneObject& object) {
-  if (!resolve_object(object.id_)) return;
+  if (!resolve_object(object.id_) || object.removed_) return;
   remove_object(object);
 }
 
@@ -251,6 +259,7 @@ void World::remove_object(SceneObject& object) {
   std::vector<Behaviour*> woken;
   for (SceneObject* o : nodes) {
     o->destroying_ = true;
+    o->removed_ = true;
     for (auto& c : o->components_) {
       c->destroyed_ = true;
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
@@ -451,11 +460,11 @@ void World::step(double real_delta) {
 
 void World::end_frame() {
   while (!pending_destroy_.empty()) {
-    std::vector<SceneObject*> batch;
+    std::vector<Id> batch;
     batch.swap(pending_destroy_);
-    for (SceneObject* o : batch) {
+    for (Id id : batch) {
       // It may already be gone with an ancestor, or through destroy_immediate.
-      if (resolve_object(o->id_) == o) remove_object(*o);
+      if (SceneObject* o = resolve_object(id); o && !o->removed_) remove_object(*o);
     }
   }
   if (scenes_.pending_) {
@@ -499,7 +508,7 @@ void World::apply_scene_load(int index) {
     if (!r->survives_loads_) leaving.push_back(r);
   }
   for (SceneObject* r : leaving) {
-    if (resolve_object(r->id_) == r) remove_object(*r);
+    if (resolve_object(r->id_) == r && !r->removed_) remove_object(*r);
   }
   scheduler_->drop_dead();
   compact_pass_lists();

@@ -190,7 +190,9 @@ class World {
   std::vector<Behaviour*> pending_wake_;  // attached while a scene is being built
   bool lists_dirty_ = false;
 
-  std::vector<SceneObject*> pending_destroy_;
+  // Ids, not pointers: an object waiting here may be removed meanwhile by other means (a scene
+  // unload, destroy_immediate) and freed before the frame ends.
+  std::vector<Id> pending_destroy_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<std::string> pending_clicks_;
   std::vector<std::string> clicks_now_;

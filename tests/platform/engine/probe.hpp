@@ -49,20 +49,21 @@ inline Journal only(const Journal& journal, std::string_view prefix) {
 
 class Probe;
 
-// What a probe does after recording a hook. Empty actions do nothing.
+// What a probe does after recording a hook, in the order the hooks come in a frame (designated
+// initialisers must follow it). Empty actions do nothing.
 struct ProbeActions {
   std::function<void(Probe&)> wake;
   std::function<void(Probe&)> on_enable;
-  std::function<void(Probe&)> on_disable;
   std::function<void(Probe&)> first_frame;
-  std::function<void(Probe&)> every_frame;
-  std::function<void(Probe&)> after_frame;
   std::function<void(Probe&)> physics_step;
-  std::function<void(Probe&)> on_destroy;
-  std::function<void(Probe&)> ping;
   std::function<void(Probe&, Collider&)> trigger_enter;
   std::function<void(Probe&, Collider&)> trigger_stay;
   std::function<void(Probe&, Collider&)> trigger_exit;
+  std::function<void(Probe&)> every_frame;
+  std::function<void(Probe&)> ping;  // also the click handler of the tests' buttons
+  std::function<void(Probe&)> after_frame;
+  std::function<void(Probe&)> on_disable;
+  std::function<void(Probe&)> on_destroy;
 };
 
 class Probe : public Behaviour {
