@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +27,11 @@ bool parse_unsigned(const std::string& text, std::uint64_t& value) {
 }
 
 bool parse_seconds(const std::string& text, double& value) {
-  if (text.empty()) return false;
+  // Plain decimal only: strtod alone would also take leading blanks, hex and "inf".
+  if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) {
+    return false;
+  }
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(text.c_str(), &end);
@@ -47,7 +52,8 @@ const char* usage() {
          "  --prefs PATH     preference file (default: the user's data folder)\n"
          "  --max-seconds S  give up after S seconds of simulated time (default 3600)\n"
          "  --realtime       pace the frames to the wall clock\n"
-         "  --quiet          print only the summary\n";
+         "  --quiet          print only the summary\n"
+         "  --help, -h       print this text\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #include "app/runner.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "ads/ads_manager.hpp"
@@ -61,8 +62,9 @@ RunResult run_game(const Options& options, const std::function<void(const std::s
   std::string ended;
   while (!autopilot.done()) {
     if (simulated >= options.max_seconds) {
-      ended = "gave up after " + std::to_string(static_cast<int>(options.max_seconds)) +
-              " s of simulated time";
+      char limit[32];  // as given: 0.5 must not read as 0
+      std::snprintf(limit, sizeof limit, "%.10g", options.max_seconds);
+      ended = std::string("gave up after ") + limit + " s of simulated time";
       break;
     }
     if (world->application().quit_requested()) {

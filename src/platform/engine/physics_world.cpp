@@ -115,6 +115,9 @@ void Physics::dispatch(const physics::PairEvent& event) {
   Collider* b = event.pair.b < slots_.size() ? slots_[event.pair.b] : nullptr;
   if (!a || !b) return;
   deliver(*a, *b, event.contact);
+  // A handler on a's side may have removed either collider; its partner has then had its exit
+  // call at the removal and must hear nothing more of the pair.
+  if (slots_[event.pair.a] != a || slots_[event.pair.b] != b) return;
   deliver(*b, *a, event.contact);
 }
 

@@ -503,12 +503,25 @@ bool World::load_first_scene(int index) {
 void World::apply_scene_load(int index) {
   const SceneEntry* entry = scenes_.entry(index);
   if (!entry) return;
-  std::vector<SceneObject*> leaving;
-  for (SceneObject* r : roots_) {
-    if (!r->survives_loads_) leaving.push_back(r);
-  }
-  for (SceneObject* r : leaving) {
-    if (resolve_object(r->id_) == r && !r->removed_) remove_object(*r);
+  // Destroy handlers may make objects while the scene goes; those belong to the leaving scene
+  // too, or their work would fire in the next one. Handlers that keep making objects round after
+  // round are cut off.
+  constexpr int kMaxUnloadRounds = 8;
+  for (int round = 0;; ++round) {
+    std::vector<SceneObject*> leaving;
+    for (SceneObject* r : roots_) {
+      if (!r->survives_loads_) leaving.push_back(r);
+    }
+    if (leaving.empty()) break;
+    if (round == kMaxUnloadRounds) {
+      Log::warning("scene \"" + scenes_.active_name_ +
+                   "\": destroy handlers kept making objects during the unload; " +
+                   std::to_string(leaving.size()) + " stay");
+      break;
+    }
+    for (SceneObject* r : leaving) {
+      if (resolve_object(r->id_) == r && !r->removed_) remove_object(*r);
+    }
   }
   scheduler_->drop_dead();
   compact_pass_lists();

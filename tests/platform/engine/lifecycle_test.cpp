@@ -31,7 +31,9 @@ struct WakeCase {
   void (*make_live)(EngineTest& t);  // the moment it must wake
 };
 
-void PrintTo(const WakeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WakeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Wake : public EngineTest, public ::testing::WithParamInterface<WakeCase> {};
 
@@ -102,9 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         WakeCase{"AtActivationOfAnObjectLoadedInactive",
                  [](EngineTest& t) {
-                   t.world.scenes().set_build_list({{"S", [&t](World&) {
-                                                       t.probe("P").object().set_active(false);
-                                                     }}});
+                   t.world.scenes().set_build_list(
+                       {{"S", [&t](World&) { t.probe("P").object().set_active(false); }}});
                    t.world.load_first_scene(0);
                  },
                  [](EngineTest& t) {
@@ -137,9 +138,9 @@ TEST_F(Lifecycle, EveryWakeOfALoadComesBeforeAnyFirstFrameStepWhichPrecedesPhysi
   step(1, 0.1);
   const Journal frame = take(journal);
   ASSERT_GE(frame.size(), 5u);
-  EXPECT_THAT(std::vector<std::string>(frame.begin(), frame.begin() + 4),
-              ElementsAre("A.first_frame", "MadeByA.first_frame", "B.first_frame",
-                          "C.first_frame"));
+  EXPECT_THAT(
+      std::vector<std::string>(frame.begin(), frame.begin() + 4),
+      ElementsAre("A.first_frame", "MadeByA.first_frame", "B.first_frame", "C.first_frame"));
   EXPECT_EQ("A.physics_step", frame[4]);
 }
 
@@ -160,7 +161,9 @@ TEST_F(Lifecycle, EnableAndDisableFollowEachChangeOfActiveInSceneAndNothingElse)
   take(journal);
 
   const std::vector<Move> moves{
-      {"root off", [&] { root.set_active(false); }, {"Root.disable", "Mid.disable", "Leaf.disable"}},
+      {"root off",
+       [&] { root.set_active(false); },
+       {"Root.disable", "Mid.disable", "Leaf.disable"}},
       {"root off again", [&] { root.set_active(false); }, {}},
       {"mid off under an inactive root", [&] { mid.set_active(false); }, {}},
       {"root on", [&] { root.set_active(true); }, {"Root.enable"}},
@@ -205,8 +208,8 @@ TEST_F(Lifecycle, RecursiveActivationSetsTheOwnFlagOfEveryDescendant) {
 TEST_F(Lifecycle, ARoutineStartedInOnEnableRunsItsFirstSegmentInsideTheEnablingCall) {
   SceneObject& parent = object("Parent");
   Probe& p = probe("P", &parent, {.on_enable = [this](Probe& self) {
-                      self.start_routine(recorded_routine(journal, "R", {kNextFrame}));
-                    }});
+                     self.start_routine(recorded_routine(journal, "R", {kNextFrame}));
+                   }});
   EXPECT_THAT(take(journal), ElementsAre("P.wake", "P.enable", "R.segment1")) << "inside add";
   p.object().set_active(false);
   take(journal);
@@ -315,8 +318,8 @@ TEST_F(Lifecycle, ADestroyHandlerThatDestroysItsOwnRemovalAgainRunsOnce) {
   EXPECT_EQ(&a, a.handle().get());
   EXPECT_EQ(&b, b.handle().get());
   step(1, 0);
-  EXPECT_THAT(only(journal, "Other."), ElementsAre("Other.first_frame", "Other.every_frame",
-                                                   "Other.after_frame"));
+  EXPECT_THAT(only(journal, "Other."),
+              ElementsAre("Other.first_frame", "Other.every_frame", "Other.after_frame"));
 }
 
 TEST_F(Lifecycle, WhatIsAttachedToADestroyedObjectTakesNoPartAndGoesWithIt) {
@@ -355,16 +358,23 @@ enum class Change {
 
 const char* name_of(Change c) {
   switch (c) {
-    case Change::CreateAnObject: return "CreateAnObject";
-    case Change::DestroyAnother: return "DestroyAnother";
-    case Change::DestroyAnotherImmediately: return "DestroyAnotherImmediately";
-    case Change::DeactivateAnother: return "DeactivateAnother";
-    case Change::DestroyItselfImmediately: return "DestroyItselfImmediately";
+    case Change::CreateAnObject:
+      return "CreateAnObject";
+    case Change::DestroyAnother:
+      return "DestroyAnother";
+    case Change::DestroyAnotherImmediately:
+      return "DestroyAnotherImmediately";
+    case Change::DeactivateAnother:
+      return "DeactivateAnother";
+    case Change::DestroyItselfImmediately:
+      return "DestroyItselfImmediately";
   }
   return "?";
 }
 
-void PrintTo(Change c, std::ostream* os) { *os << name_of(c); }
+void PrintTo(Change c, std::ostream* os) {
+  *os << name_of(c);
+}
 
 // Where the host makes its change: it arranges for `change` to run in that callback.
 struct CallbackCase {
@@ -372,7 +382,9 @@ struct CallbackCase {
   void (*arrange)(EngineTest& t, std::function<void(Probe&)> change);
 };
 
-void PrintTo(const CallbackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CallbackCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Routine changing_routine(Probe& host, std::function<void(Probe&)> change) {
   co_await next_frame();
@@ -391,11 +403,21 @@ TEST_P(ChangeFromACallback, IsToleratedAndTakesEffectAtOnce) {
     if (std::exchange(done, true)) return;
     journal.push_back("change");
     switch (change) {
-      case Change::CreateAnObject: probe("New"); break;
-      case Change::DestroyAnother: world.destroy(victim.object()); break;
-      case Change::DestroyAnotherImmediately: world.destroy_immediate(victim.object()); break;
-      case Change::DeactivateAnother: victim.object().set_active(false); break;
-      case Change::DestroyItselfImmediately: world.destroy_immediate(host.object()); break;
+      case Change::CreateAnObject:
+        probe("New");
+        break;
+      case Change::DestroyAnother:
+        world.destroy(victim.object());
+        break;
+      case Change::DestroyAnotherImmediately:
+        world.destroy_immediate(victim.object());
+        break;
+      case Change::DeactivateAnother:
+        victim.object().set_active(false);
+        break;
+      case Change::DestroyItselfImmediately:
+        world.destroy_immediate(host.object());
+        break;
     }
   };
   where.arrange(*this, act);
@@ -429,69 +451,75 @@ TEST_P(ChangeFromACallback, IsToleratedAndTakesEffectAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Engine, ChangeFromACallback,
     ::testing::Combine(
-        ::testing::Values(
-            CallbackCase{"Wake",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.wake = change});
-                         }},
-            CallbackCase{"Enable",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.on_enable = change});
-                         }},
-            CallbackCase{"FirstFrame",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.first_frame = change});
-                         }},
-            CallbackCase{"PhysicsStep",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.physics_step = change});
-                         }},
-            CallbackCase{"TriggerEnter",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.object("Zone").add<BoxCollider>(BoxDef{.trigger = true});
-                           Probe& host = t.probe(
-                               "Host", nullptr,
-                               {.trigger_enter = [change](Probe& p, Collider&) { change(p); }});
-                           host.object().add<Body>();
-                           host.object().add<BoxCollider>();
-                         }},
-            CallbackCase{"Click",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           SceneObject& ui = t.object("UI");
-                           ui.add<Canvas>();
-                           Probe& host = t.probe("Host", &ui, {.ping = change});
-                           host.object().add<Button>().on_click(host, &Probe::Ping);
-                           t.world.click("UI/Host");
-                         }},
-            CallbackCase{"EveryFrame",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.every_frame = change});
-                         }},
-            CallbackCase{"Invocation",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.ping = change}).invoke("Ping", 0.1f, &Probe::Ping);
-                         }},
-            CallbackCase{"Routine",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           Probe& host = t.probe("Host");
-                           host.start_routine(changing_routine(host, change));
-                         }},
-            CallbackCase{"AfterFrame",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr, {.after_frame = change});
-                         }},
-            CallbackCase{"Disable",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr,
-                                   {.every_frame = [](Probe& p) { p.object().set_active(false); },
-                                    .on_disable = change});
-                         }},
-            CallbackCase{"DestroyHandler",
-                         [](EngineTest& t, std::function<void(Probe&)> change) {
-                           t.probe("Host", nullptr,
-                                   {.every_frame = [](Probe& p) { p.world().destroy(p.object()); },
-                                    .on_destroy = change});
-                         }}),
+        ::testing::Values(CallbackCase{"Wake",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.wake = change});
+                                       }},
+                          CallbackCase{"Enable",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.on_enable = change});
+                                       }},
+                          CallbackCase{"FirstFrame",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.first_frame = change});
+                                       }},
+                          CallbackCase{"PhysicsStep",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.physics_step = change});
+                                       }},
+                          CallbackCase{"TriggerEnter",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.object("Zone").add<BoxCollider>(BoxDef{.trigger = true});
+                                         Probe& host = t.probe(
+                                             "Host", nullptr,
+                                             {.trigger_enter = [change](Probe& p, Collider&) {
+                                               change(p);
+                                             }});
+                                         host.object().add<Body>();
+                                         host.object().add<BoxCollider>();
+                                       }},
+                          CallbackCase{"Click",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         SceneObject& ui = t.object("UI");
+                                         ui.add<Canvas>();
+                                         Probe& host = t.probe("Host", &ui, {.ping = change});
+                                         host.object().add<Button>().on_click(host, &Probe::Ping);
+                                         t.world.click("UI/Host");
+                                       }},
+                          CallbackCase{"EveryFrame",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.every_frame = change});
+                                       }},
+                          CallbackCase{"Invocation",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.ping = change})
+                                             .invoke("Ping", 0.1f, &Probe::Ping);
+                                       }},
+                          CallbackCase{"Routine",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         Probe& host = t.probe("Host");
+                                         host.start_routine(changing_routine(host, change));
+                                       }},
+                          CallbackCase{"AfterFrame",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe("Host", nullptr, {.after_frame = change});
+                                       }},
+                          CallbackCase{"Disable",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe(
+                                             "Host", nullptr,
+                                             {.every_frame =
+                                                  [](Probe& p) { p.object().set_active(false); },
+                                              .on_disable = change});
+                                       }},
+                          CallbackCase{"DestroyHandler",
+                                       [](EngineTest& t, std::function<void(Probe&)> change) {
+                                         t.probe(
+                                             "Host", nullptr,
+                                             {.every_frame =
+                                                  [](Probe& p) { p.world().destroy(p.object()); },
+                                              .on_destroy = change});
+                                       }}),
         ::testing::Values(Change::CreateAnObject, Change::DestroyAnother,
                           Change::DestroyAnotherImmediately, Change::DeactivateAnother,
                           Change::DestroyItselfImmediately)),

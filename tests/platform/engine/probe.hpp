@@ -24,7 +24,9 @@ namespace engine::test {
 using Journal = std::vector<std::string>;
 
 // The entries written since the last take(); the journal starts empty again.
-inline Journal take(Journal& journal) { return std::exchange(journal, {}); }
+inline Journal take(Journal& journal) {
+  return std::exchange(journal, {});
+}
 
 // The labels of the probes that recorded `hook`, in order: who(journal, "every_frame").
 inline std::vector<std::string> who(const Journal& journal, std::string_view hook) {
@@ -97,7 +99,9 @@ class Probe : public Behaviour {
   // Operations for invoke() and for buttons.
   void Ping() { note("Ping", actions.ping); }
   void Pong() { note("Pong", {}); }
-  void Say(std::string_view word) { journal_->push_back(label_ + ".Say(" + std::string(word) + ")"); }
+  void Say(std::string_view word) {
+    journal_->push_back(label_ + ".Say(" + std::string(word) + ")");
+  }
 
  private:
   void note(const char* hook, const std::function<void(Probe&)>& action) {
@@ -147,12 +151,14 @@ class EngineTest : public ::testing::Test {
     return o.add<Probe>(journal, std::move(name), std::move(actions));
   }
   void step(int frames = 1, double real_delta = kFrame) {
-    for (int i = 0; i < frames; ++i) world.step(real_delta);
+    for (int i = 0; i < frames; ++i)
+      world.step(real_delta);
   }
   // Captured log lines of error level.
   int errors() const {
     int n = 0;
-    for (const auto& line : log.lines()) n += line.level == LogLevel::Error ? 1 : 0;
+    for (const auto& line : log.lines())
+      n += line.level == LogLevel::Error ? 1 : 0;
     return n;
   }
   // Captured log lines of warning level or above that contain `fragment`.

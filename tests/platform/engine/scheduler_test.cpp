@@ -24,7 +24,8 @@ std::vector<std::pair<std::string, int>> entries_by_frame(EngineTest& t, int fra
   std::vector<std::pair<std::string, int>> out;
   for (int frame = 1; frame <= frames; ++frame) {
     t.step();
-    for (auto& entry : take(t.journal)) out.emplace_back(std::move(entry), frame);
+    for (auto& entry : take(t.journal))
+      out.emplace_back(std::move(entry), frame);
   }
   return out;
 }
@@ -38,7 +39,9 @@ struct DelayCase {
   int frame;  // in which it runs, with frames of EngineTest::kFrame
 };
 
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InvokeDelay : public EngineTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -108,7 +111,9 @@ struct RescheduleCase {
   float delay;
 };
 
-void PrintTo(const RescheduleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RescheduleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScheduledDuringTheInvocationStep : public EngineTest,
                                          public ::testing::WithParamInterface<RescheduleCase> {};
@@ -154,7 +159,9 @@ struct WaitCase {
   std::vector<int> frames;  // in which segment 2, 3, ... and then "done" begin
 };
 
-void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WaitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RoutineWaits : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -218,7 +225,9 @@ struct FateCase {
   bool invocation_runs;  // nothing but destruction cancels it
 };
 
-void PrintTo(const FateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PendingWork : public EngineTest, public ::testing::WithParamInterface<FateCase> {};
 
@@ -256,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
                    t.step();
                    p.set_active(true);
                  },
+                 true},
+        FateCase{"ObjectLeftInactive", [](EngineTest&, SceneObject& p) { p.set_active(false); },
                  true},
         FateCase{"ParentDeactivatedAndReactivated",
                  [](EngineTest&, SceneObject& p) {

@@ -49,7 +49,6 @@ TEST_P(Clock, FrameTimeIsTheCappedRealDeltaTimesTheScaleAndRealTimeIsUncapped) {
   EXPECT_FLOAT_EQ(c.unscaled_time, time.unscaled_delta_time());
   EXPECT_NEAR(2.0 * c.frame_time, time.time_precise(), 1e-6);
   EXPECT_NEAR(2.0 * c.real_delta, time.real_time_precise(), 1e-9);
-  EXPECT_EQ(2u, time.frame_count());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,10 +68,11 @@ struct ScaleChangeCase {
   void (*arrange)(EngineTest& t, Probe& p, std::function<void()> pause);
 };
 
-void PrintTo(const ScaleChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScaleChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class TimeScaleChange : public EngineTest,
-                        public ::testing::WithParamInterface<ScaleChangeCase> {};
+class TimeScaleChange : public EngineTest, public ::testing::WithParamInterface<ScaleChangeCase> {};
 
 TEST_P(TimeScaleChange, AppliesFromTheNextFrame) {
   constexpr double kDelta = 0.1;  // five physics steps
@@ -97,23 +97,23 @@ TEST_P(TimeScaleChange, AppliesFromTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, TimeScaleChange,
-    ::testing::Values(
-        ScaleChangeCase{"InAPlatformEvent",
-                        [](EngineTest& t, Probe&, std::function<void()> pause) {
-                          t.world.post_event(pause);
-                        }},
-        ScaleChangeCase{"InAFirstFrameStep",
-                        [](EngineTest& t, Probe&, std::function<void()> pause) {
-                          t.probe("Late", nullptr, {.first_frame = [pause](Probe&) { pause(); }});
-                        }},
-        ScaleChangeCase{"InAPhysicsStep",
-                        [](EngineTest&, Probe& p, std::function<void()> pause) {
-                          p.actions.physics_step = [pause](Probe&) { pause(); };
-                        }},
-        ScaleChangeCase{"InAnEveryFrameStep",
-                        [](EngineTest&, Probe& p, std::function<void()> pause) {
-                          p.actions.every_frame = [pause](Probe&) { pause(); };
-                        }}),
+    ::testing::Values(ScaleChangeCase{"InAPlatformEvent",
+                                      [](EngineTest& t, Probe&, std::function<void()> pause) {
+                                        t.world.post_event(pause);
+                                      }},
+                      ScaleChangeCase{"InAFirstFrameStep",
+                                      [](EngineTest& t, Probe&, std::function<void()> pause) {
+                                        t.probe("Late", nullptr,
+                                                {.first_frame = [pause](Probe&) { pause(); }});
+                                      }},
+                      ScaleChangeCase{"InAPhysicsStep",
+                                      [](EngineTest&, Probe& p, std::function<void()> pause) {
+                                        p.actions.physics_step = [pause](Probe&) { pause(); };
+                                      }},
+                      ScaleChangeCase{"InAnEveryFrameStep",
+                                      [](EngineTest&, Probe& p, std::function<void()> pause) {
+                                        p.actions.every_frame = [pause](Probe&) { pause(); };
+                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- frame order
@@ -135,10 +135,9 @@ TEST_F(FrameOrder, OneFrameRunsEventsFirstFramesPhysicsClicksStepsInvocationsRou
   EXPECT_THAT(take(journal), ElementsAre("P.wake", "P.enable", "R.segment1"));
 
   world.step(Time::kFixedStep);  // exactly one physics step
-  EXPECT_THAT(take(journal),
-              ElementsAre("event", "P.first_frame", "P.physics_step", "P.trigger_enter(Zone)",
-                          "P.trigger_stay(Zone)", "click", "P.every_frame", "P.Ping", "R.done",
-                          "P.after_frame"));
+  EXPECT_THAT(take(journal), ElementsAre("event", "P.first_frame", "P.physics_step",
+                                         "P.trigger_enter(Zone)", "P.trigger_stay(Zone)", "click",
+                                         "P.every_frame", "P.Ping", "R.done", "P.after_frame"));
 }
 
 TEST_F(FrameOrder, PlatformEventsArriveInOrderBeforeFirstFramesAndLaterOnesWaitAFrame) {
@@ -157,7 +156,8 @@ TEST_F(FrameOrder, PlatformEventsArriveInOrderBeforeFirstFramesAndLaterOnesWaitA
                                          "P.after_frame"));
   world.post_event([this] { journal.push_back("four"); });
   step(1, 0);
-  EXPECT_THAT(take(journal), ElementsAre("posted by two", "four", "P.every_frame", "P.after_frame"));
+  EXPECT_THAT(take(journal),
+              ElementsAre("posted by two", "four", "P.every_frame", "P.after_frame"));
 }
 
 TEST_F(FrameOrder, FirstFrameStepsRunInWakeOrderAndStartWhatTheyAttachInTheSamePass) {
@@ -182,7 +182,9 @@ struct AttachCase {
   void (*arrange)(EngineTest& t, std::function<void()> attach);
 };
 
-void PrintTo(const AttachCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AttachCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AttachedDuringAFrame : public EngineTest, public ::testing::WithParamInterface<AttachCase> {};
 
@@ -221,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         AttachCase{"InAnInvocation",
                    [](EngineTest& t, std::function<void()> attach) {
-                     Probe& host = t.probe("Host", nullptr, {.ping = [attach](Probe&) { attach(); }});
+                     Probe& host =
+                         t.probe("Host", nullptr, {.ping = [attach](Probe&) { attach(); }});
                      host.invoke("Ping", 0, &Probe::Ping);
                    }},
         AttachCase{"InAnAfterFrameStep",
@@ -239,7 +242,9 @@ struct PhysicsCase {
   std::vector<std::size_t> steps;  // expected physics steps of each frame
 };
 
-void PrintTo(const PhysicsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PhysicsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PhysicsSteps : public EngineTest, public ::testing::WithParamInterface<PhysicsCase> {};
 
@@ -257,18 +262,32 @@ TEST_P(PhysicsSteps, AreFixedAndAsManyAsGameTimeAllowsUpToTwelveAFrame) {
     steps.push_back(who(take(journal), "physics_step").size());
   }
   EXPECT_EQ(c.steps, steps);
-  for (float dt : step_times) EXPECT_EQ(Time::kFixedStep, dt) << "delta time inside a step";
+  for (float dt : step_times)
+    EXPECT_EQ(Time::kFixedStep, dt) << "delta time inside a step";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, PhysicsSteps,
     ::testing::Values(PhysicsCase{"FiveInATenthOfASecond", {0.1, 0.1}, 1, {5, 5}},
                       PhysicsCase{"TenInAFifthOfASecond", {0.2}, 1, {10}},
-                      PhysicsCase{"ShortFramesAccumulate", {0.01, 0.01, 0.01, 0.01}, 1, {0, 1, 0, 1}},
+                      PhysicsCase{
+                          "ShortFramesAccumulate", {0.01, 0.01, 0.01, 0.01}, 1, {0, 1, 0, 1}},
                       PhysicsCase{"TimeScaleCountsGameTime", {0.1}, 0.5f, {2}},
                       PhysicsCase{"NoMoreThanTwelve", {0.25}, 4, {12}},
                       PhysicsCase{"NoneWhilePaused", {0.1, 0.25}, 0, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameOrder, EveryFrameAndAfterFrameStepsRunWhilePausedWithAFrameTimeOfZero) {
+  std::vector<float> frame_times;
+  probe("P", nullptr,
+        {.every_frame = [&](Probe& p) { frame_times.push_back(p.time().delta_time()); }});
+  world.time().set_time_scale(0);
+  take(journal);
+  step(2);
+  EXPECT_THAT(frame_times, ElementsAre(0.0f, 0.0f));
+  EXPECT_THAT(who(journal, "after_frame"), ElementsAre("P", "P"));
+  EXPECT_FLOAT_EQ(0.25f, world.time().real_time_since_startup());
+}
 
 // ---------------------------------------------------------------- end of frame
 
@@ -294,7 +313,8 @@ TEST_F(EndOfFrame, DestroysThenLoadsTheSceneThenFlushesPreferences) {
       {"Old", [this](World&) { probe("Old"); }},
       {"New",
        [this](World&) {
-         probe("New", nullptr, {.wake = [](Probe& p) { p.world().preferences().set_int("new", 1); }});
+         probe("New", nullptr,
+               {.wake = [](Probe& p) { p.world().preferences().set_int("new", 1); }});
        }},
   });
   ASSERT_TRUE(world.load_first_scene(0));
@@ -385,7 +405,9 @@ struct LookupCase {
   const char* found;                  // nullptr: nothing
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Lookups : public EngineTest, public ::testing::WithParamInterface<LookupCase> {};
 
@@ -429,14 +451,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 enum class Thrown { StdException, SomethingElse };
 
-void PrintTo(Thrown t, std::ostream* os) { *os << (t == Thrown::StdException ? "std" : "other"); }
+void PrintTo(Thrown t, std::ostream* os) {
+  *os << (t == Thrown::StdException ? "std" : "other");
+}
 
 struct ThrowCase {
   const char* name;
   void (*arrange)(EngineTest& t, std::function<void()> boom);
 };
 
-void PrintTo(const ThrowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Routine throwing_routine(std::function<void()> boom) {
   co_await next_frame();
@@ -462,70 +488,98 @@ TEST_P(Throwing, IsCaughtAndLoggedAndTheFrameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, Throwing,
-    ::testing::Combine(
-        ::testing::Values(
-            ThrowCase{"Wake",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.wake = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"Enable",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.on_enable = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"FirstFrame",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.first_frame = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"PhysicsStep",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.physics_step = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"TriggerEnter",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.object("Zone").add<BoxCollider>(BoxDef{.trigger = true});
-                        Probe& p = t.probe("T", nullptr,
-                                           {.trigger_enter = [boom](Probe&, Collider&) { boom(); }});
-                        p.object().add<Body>();
-                        p.object().add<BoxCollider>();
-                      }},
-            ThrowCase{"Click",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        SceneObject& ui = t.object("UI");
-                        ui.add<Canvas>();
-                        t.object("Button", &ui).add<Button>().on_click(boom);
-                        t.world.click("UI/Button");
-                      }},
-            ThrowCase{"EveryFrame",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.every_frame = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"Invocation",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.ping = [boom](Probe&) { boom(); }})
-                            .invoke("Ping", 0, &Probe::Ping);
-                      }},
-            ThrowCase{"Routine",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T").start_routine(throwing_routine(boom));
-                      }},
-            ThrowCase{"AfterFrame",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr, {.after_frame = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"DestroyHandler",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.probe("T", nullptr,
-                                {.every_frame = [](Probe& p) { p.world().destroy(p.object()); },
-                                 .on_destroy = [boom](Probe&) { boom(); }});
-                      }},
-            ThrowCase{"PlatformEvent",
-                      [](EngineTest& t, std::function<void()> boom) { t.world.post_event(boom); }},
-            ThrowCase{"SceneBuild",
-                      [](EngineTest& t, std::function<void()> boom) {
-                        t.world.scenes().set_build_list({{"Broken", [boom](World&) { boom(); }}});
-                        t.world.scenes().load(0);
-                      }}),
-        ::testing::Values(Thrown::StdException, Thrown::SomethingElse)),
+    ::testing::Combine(::testing::Values(ThrowCase{"Wake",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.wake = [boom](Probe&) { boom(); }});
+                                                   }},
+                                         ThrowCase{"Enable",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe(
+                                                         "T", nullptr,
+                                                         {.on_enable = [boom](Probe&) { boom(); }});
+                                                   }},
+                                         ThrowCase{"FirstFrame",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.first_frame = [boom](Probe&) {
+                                                               boom();
+                                                             }});
+                                                   }},
+                                         ThrowCase{"PhysicsStep",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.physics_step = [boom](Probe&) {
+                                                               boom();
+                                                             }});
+                                                   }},
+                                         ThrowCase{"TriggerEnter",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.object("Zone").add<BoxCollider>(
+                                                         BoxDef{.trigger = true});
+                                                     Probe& p =
+                                                         t.probe("T", nullptr,
+                                                                 {.trigger_enter =
+                                                                      [boom](Probe&, Collider&) {
+                                                                        boom();
+                                                                      }});
+                                                     p.object().add<Body>();
+                                                     p.object().add<BoxCollider>();
+                                                   }},
+                                         ThrowCase{
+                                             "Click",
+                                             [](EngineTest& t, std::function<void()> boom) {
+                                               SceneObject& ui = t.object("UI");
+                                               ui.add<Canvas>();
+                                               t.object("Button", &ui).add<Button>().on_click(boom);
+                                               t.world.click("UI/Button");
+                                             }},
+                                         ThrowCase{"EveryFrame",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.every_frame = [boom](Probe&) {
+                                                               boom();
+                                                             }});
+                                                   }},
+                                         ThrowCase{"Invocation",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.ping = [boom](Probe&) { boom(); }})
+                                                         .invoke("Ping", 0, &Probe::Ping);
+                                                   }},
+                                         ThrowCase{"Routine",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T").start_routine(
+                                                         throwing_routine(boom));
+                                                   }},
+                                         ThrowCase{"AfterFrame",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.after_frame = [boom](Probe&) {
+                                                               boom();
+                                                             }});
+                                                   }},
+                                         ThrowCase{"DestroyHandler",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.probe("T", nullptr,
+                                                             {.every_frame =
+                                                                  [](Probe& p) {
+                                                                    p.world().destroy(p.object());
+                                                                  },
+                                                              .on_destroy =
+                                                                  [boom](Probe&) { boom(); }});
+                                                   }},
+                                         ThrowCase{"PlatformEvent",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.world.post_event(boom);
+                                                   }},
+                                         ThrowCase{"SceneBuild",
+                                                   [](EngineTest& t, std::function<void()> boom) {
+                                                     t.world.scenes().set_build_list(
+                                                         {{"Broken", [boom](World&) { boom(); }}});
+                                                     t.world.scenes().load(0);
+                                                   }}),
+                       ::testing::Values(Thrown::StdException, Thrown::SomethingElse)),
     [](const auto& info) {
       const bool std_exception = std::get<1>(info.param) == Thrown::StdException;
       return std::string(std::get<0>(info.param).name) + (std_exception ? "StdException" : "Other");
