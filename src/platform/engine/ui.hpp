@@ -42,7 +42,8 @@ class Image : public Component {
   Colour colour;
   float fill_amount() const { return fill_; }
   // Clamped to [0, 1] and read back as stored.
-  void set_fill_amount(float v) { fill_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  // Written so that NaN, which fails every comparison, becomes 0 rather than staying NaN.
+  void set_fill_amount(float v) { fill_ = v > 0 ? (v < 1 ? v : 1) : 0; }
 
  private:
   float fill_ = 1;

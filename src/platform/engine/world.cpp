@@ -164,7 +164,12 @@ void World::wake_and_enable(Behaviour& b) {
 }
 
 void World::set_enabled_state(Behaviour& b, bool enabled) {
-  if (b.enabled_state_ == enabled) return;
+  if (b.enabled_state_ == enabled) {
+    // Deactivated before its first enable (inside its own wake): routines it started in the wake
+    // end all the same, or they would resume at the next activation.
+    if (!enabled) b.stop_all_routines();
+    return;
+  }
   b.enabled_state_ = enabled;
   b.runnable_ = enabled && !b.destroyed();
   if (enabled) {

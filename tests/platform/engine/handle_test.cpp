@@ -113,5 +113,24 @@ TEST(HandlesWithoutAWorld, GiveNullptr) {
   EXPECT_EQ(nullptr, behaviour.get());
 }
 
+// A class static may keep a handle from one world into the next (two runs in one process).
+TEST(HandlesFromAnEarlierWorld, NeverResolveInALaterOne) {
+  Journal journal;
+  ObjectRef ref;
+  Handle<Behaviour> behaviour;
+  {
+    World first;
+    SceneObject& o = first.create_object("Kept");
+    behaviour = &o.add<Probe>(journal, "Kept");
+    ref = o.handle();
+  }
+  World second;
+  // The same slots filled again in the same order.
+  SceneObject& o = second.create_object("New");
+  o.add<Probe>(journal, "New");
+  EXPECT_EQ(nullptr, ref.get());
+  EXPECT_EQ(nullptr, behaviour.get());
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -283,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](EngineTest& t, SceneObject&) { t.world.scenes().load("Two"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Routines, OneStartedInWakeEndsWhenThatWakeDeactivatesTheObject) {
+  Probe& p = probe("P", nullptr, {.wake = [this](Probe& self) {
+                     self.start_routine(recorded_routine(journal, "R", {kNextFrame}));
+                     self.object().set_active(false);
+                   }});
+  step();
+  p.object().set_active(true);
+  step(2);
+  EXPECT_THAT(only(journal, "R."), ElementsAre("R.segment1"));
+}
+
 TEST_F(Routines, CannotStartOnAnInactiveObject) {
   Probe& p = probe("P");
   p.object().set_active(false);

@@ -125,9 +125,11 @@ TEST_F(Ui, HandlersRunInBindingOrderWithTheirTextArgument) {
 
 TEST(Image, FillAmountIsClampedToZeroToOneAndReadBackAsStored) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   const struct {
     float set, read;
-  } cases[] = {{-0.5f, 0}, {0, 0}, {0.25f, 0.25f}, {1, 1}, {1.5f, 1}, {kInf, 1}, {-kInf, 0}};
+  } cases[] = {{-0.5f, 0}, {0, 0},    {0.25f, 0.25f}, {1, 1},
+               {1.5f, 1},  {kInf, 1}, {-kInf, 0},     {kNaN, 0}};
   for (const auto& c : cases) {
     Image image;
     image.set_fill_amount(c.set);
