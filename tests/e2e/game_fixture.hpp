@@ -24,6 +24,7 @@
 #include "platform/engine/ui.hpp"
 #include "platform/engine/world.hpp"
 #include "platform/vehicle/mobile_controls.hpp"
+#include "support/temp_dir.hpp"
 
 namespace e2e {
 
@@ -57,26 +58,7 @@ inline void write_file(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "farm-transport-e2e-XXXXXX").string();
-    if (::mkdtemp(name.data())) path_ = name;
-    EXPECT_FALSE(path_.empty()) << "no temporary folder";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempFolder = test_support::TempDir;
 
 class GameTest : public ::testing::Test {
  protected:

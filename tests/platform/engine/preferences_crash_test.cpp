@@ -17,6 +17,7 @@
 
 #include "platform/engine/log.hpp"
 #include "platform/engine/preferences.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -30,30 +31,9 @@ constexpr auto kTimeBudget = std::chrono::seconds(4);
 constexpr int kMaxKillDelayMicros = 12000;
 constexpr auto kSaverLifetime = std::chrono::seconds(10);
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "preferences-crash-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+using TempDir = test_support::TempDir;
 
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::read_bytes;
 
 // The two contents differ in every value and in their number of keys, and are large enough
 // (tens of kilobytes) that a save takes a while to write.

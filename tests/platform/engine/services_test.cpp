@@ -19,6 +19,7 @@
 #include "platform/engine/quality.hpp"
 #include "platform/engine/random.hpp"
 #include "platform/engine/screen.hpp"
+#include "support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -331,22 +332,7 @@ TEST(Application, DefaultsToDesktop) {
   EXPECT_EQ(Application::Platform::Desktop, Application().platform());
 }
 
-// A fresh temporary folder, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "engine-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempDir = test_support::TempDir;
 
 // Sets an environment variable for the test's lifetime and restores it afterwards.
 class ScopedEnv {
