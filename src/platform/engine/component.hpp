@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/engine/handle.hpp"
+#include "platform/engine/pool.hpp"
 
 namespace engine {
 
@@ -14,6 +17,11 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+
+  // Components live in the engine's pool: side by side in creation order, which keeps the
+  // per-frame passes walking memory in order.
+  static void* operator new(std::size_t size) { return pool_allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { pool_free(block, size); }
 
   SceneObject& object() const { return *object_; }
   World& world() const;

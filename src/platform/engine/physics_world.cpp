@@ -58,8 +58,11 @@ void Physics::rebuild() {
   statics_.clear();
   movers_.clear();
   mover_bodies_.clear();
+  mover_trigger_.clear();
+  trigger_movers_.clear();
   broadphase_.clear();
   static_shapes_.resize(slots_.size());
+  static_trigger_.assign(slots_.size(), false);
   for (std::uint32_t slot = 1; slot < slots_.size(); ++slot) {
     Collider* c = slots_[slot];
     if (!c || c->destroyed() || !c->object().active_in_scene()) continue;
@@ -68,8 +71,11 @@ void Physics::rebuild() {
     if (body) {
       movers_.push_back(slot);
       mover_bodies_.push_back(body);
+      if (c->is_trigger()) trigger_movers_.push_back(movers_.size() - 1);
+      mover_trigger_.push_back(c->is_trigger());
     } else {
       static_shapes_[slot] = c->world_shape();
+      static_trigger_[slot] = c->is_trigger();
       broadphase_.add(slot, physics::bounds(static_shapes_[slot]));
       statics_.push_back(slot);
     }
@@ -89,18 +95,23 @@ void Physics::step() {
   }
   for (std::size_t i = 0; i < movers_.size(); ++i) {
     const std::uint32_t m = movers_[i];
-    const bool m_trigger = slots_[m]->is_trigger();
+    const bool m_trigger = mover_trigger_[i];
     const physics::WorldShape& shape = mover_shapes_[i];
     broadphase_.query(mover_bounds_[i], [&](std::uint32_t s) {
-      if (!m_trigger && !slots_[s]->is_trigger()) return;
+      if (!m_trigger && !static_trigger_[s]) return;
       if (physics::overlaps(shape, static_shapes_[s])) tracker_.add({m, s});
     });
-    for (std::size_t j = i + 1; j < movers_.size(); ++j) {
-      const std::uint32_t n = movers_[j];
-      if (mover_bodies_[i] == mover_bodies_[j]) continue;  // parts of one body never meet
-      if (!m_trigger && !slots_[n]->is_trigger()) continue;
+  }
+  // Two movers meet only when one is a trigger: test the (few) trigger movers against all movers,
+  // so that solid movers cost nothing here, however many there are.
+  for (const std::size_t i : trigger_movers_) {
+    for (std::size_t j = 0; j < movers_.size(); ++j) {
+      if (j == i || (mover_trigger_[j] && j < i)) continue;  // a trigger pair is met once
+      if (mover_bodies_[i] == mover_bodies_[j]) continue;    // parts of one body never meet
       if (!physics::overlaps(mover_bounds_[i], mover_bounds_[j])) continue;
-      if (physics::overlaps(shape, mover_shapes_[j])) tracker_.add({m, n});
+      if (physics::overlaps(mover_shapes_[i], mover_shapes_[j])) {
+        tracker_.add({movers_[i], movers_[j]});
+      }
     }
   }
   tracker_.end_step(events_);
@@ -156,6 +167,7 @@ void Physics::reserve(std::size_t colliders) {
   statics_.reserve(colliders);
   movers_.reserve(colliders);
   events_.reserve(colliders);
+  tracker_.reserve(colliders);
 }
 
 }  // namespace engine

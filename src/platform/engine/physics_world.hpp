@@ -46,9 +46,12 @@ class Physics {
   std::vector<std::uint32_t> statics_;
   std::vector<std::uint32_t> movers_;
   std::vector<physics::WorldShape> static_shapes_;  // by slot
+  std::vector<bool> static_trigger_;                // by slot
   std::vector<physics::WorldShape> mover_shapes_;   // by mover index
   std::vector<physics::Aabb> mover_bounds_;
   std::vector<SceneObject*> mover_bodies_;
+  std::vector<bool> mover_trigger_;          // by mover index
+  std::vector<std::size_t> trigger_movers_;  // mover indices of the trigger movers
   physics::StaticBroadphase broadphase_;
   physics::PairTracker tracker_;
   std::vector<physics::PairEvent> events_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/pool.hpp"
 
 namespace engine {
 
@@ -27,10 +29,27 @@ inline WaitSeconds wait_seconds(float seconds) {
 class Routine {
  public:
   struct promise_type {
-    // When to resume: by frame count or by game time; the scheduler reads these.
+    // The wait the routine is in: set when it suspends; the scheduler turns it into a due time
+    // (arm) right after the resume returns, so suspending costs no look-up of the clock.
     bool wait_by_time = false;
+    float wait = 0;
     double resume_at = 0;
     unsigned long long resume_frame = 0;
+
+    void arm(double now, unsigned long long frame) {
+      if (wait_by_time) {
+        resume_at = now + static_cast<double>(wait);
+      } else {
+        resume_frame = frame + 1;
+      }
+    }
+    bool due(double now, unsigned long long frame) const {
+      return wait_by_time ? now >= resume_at : frame >= resume_frame;
+    }
+
+    // Frames come from the engine's pool, like components.
+    static void* operator new(std::size_t size) { return pool_allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { pool_free(block, size); }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -45,7 +64,10 @@ class Routine {
       bool by_time;
       float seconds;
       bool await_ready() const noexcept { return false; }
-      void await_suspend(std::coroutine_handle<promise_type>) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type>) const noexcept {
+        promise->wait_by_time = by_time;
+        promise->wait = seconds;
+      }
       void await_resume() const noexcept {}
     };
     Awaiter await_transform(NextFrame) { return {this, false, 0}; }

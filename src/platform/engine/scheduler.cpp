@@ -10,17 +10,6 @@
 
 namespace engine {
 
-void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<promise_type>) noexcept {
-  const World* world = World::current();
-  promise->wait_by_time = by_time;
-  if (!world) return;
-  if (by_time) {
-    promise->resume_at = world->time().time_precise() + seconds;
-  } else {
-    promise->resume_frame = world->time().frame_count() + 1;
-  }
-}
-
 Scheduler::~Scheduler() {
   for (auto& r : routines_) {
     if (!r.dead && r.handle) r.handle.destroy();
@@ -74,18 +63,29 @@ void Scheduler::start(Behaviour& owner, Routine::Handle routine) {
     routine.destroy();
     return;
   }
-  routines_.push_back({routine, owner.id()});
+  routines_.push_back({routine, owner.id(), &owner});
   ++owner.routine_count_;
-  resume(routines_.size() - 1);
+  resume(routines_.size() - 1, world_.time().time_precise(), world_.time().frame_count());
 }
 
-void Scheduler::resume(std::size_t index) {
+void Scheduler::resume(std::size_t index, double now, unsigned long long frame) {
   routines_[index].running = true;
-  Routine::Handle h = routines_[index].handle;
+  const Routine::Handle h = routines_[index].handle;
   h.resume();
   // The vector may have grown during the resume; index stays valid, references do not.
   RoutineEntry& entry = routines_[index];
   entry.running = false;
+  Routine::promise_type& p = h.promise();
+  if (!entry.dead && !p.error && !h.done()) [[likely]] {
+    p.arm(now, frame);
+    return;
+  }
+  finish(index);
+}
+
+void Scheduler::finish(std::size_t index) {
+  RoutineEntry& entry = routines_[index];
+  const Routine::Handle h = entry.handle;
   if (h.promise().error) {
     try {
       std::rethrow_exception(h.promise().error);
@@ -99,7 +99,7 @@ void Scheduler::resume(std::size_t index) {
     // Ended while it ran (it deactivated or destroyed its owner, or stopped itself).
     h.destroy();
     entry.handle = {};
-  } else if (h.done() || h.promise().error) {
+  } else {
     kill(index);
   }
 }
@@ -109,10 +109,8 @@ void Scheduler::kill(std::size_t index) {
   if (entry.dead) return;
   entry.dead = true;
   routines_dirty_ = true;
-  if (auto* owner = static_cast<Behaviour*>(world_.resolve_component(entry.owner))) {
-    --owner->routine_count_;
-  }
-  if (entry.running) return;  // resume() destroys it once it has suspended
+  --entry.owner_ptr->routine_count_;  // still alive: an owner's routines end before it goes
+  if (entry.running) return;          // finish() destroys it once it has suspended
   entry.handle.destroy();
   entry.handle = {};
 }
@@ -122,17 +120,12 @@ void Scheduler::resume_due_routines() {
   const auto frame = world_.time().frame_count();
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineEntry& entry = routines_[i];
+    const RoutineEntry& entry = routines_[i];
     if (entry.dead || entry.running) continue;
-    Behaviour* owner = live_owner(entry.owner);
-    if (!owner) {
-      kill(i);
-      continue;
-    }
-    if (!owner->runnable()) continue;
-    const auto& p = entry.handle.promise();
-    const bool due = p.wait_by_time ? now >= p.resume_at : frame >= p.resume_frame;
-    if (due) resume(i);
+    // A live routine's owner is alive: its routines end before it is removed. An owner that is
+    // not runnable (destruction pending) waits for that end.
+    if (!entry.owner_ptr->runnable()) continue;
+    if (entry.handle.promise().due(now, frame)) resume(i, now, frame);
   }
   if (routines_dirty_) {
     std::erase_if(routines_, [](const RoutineEntry& r) { return r.dead && !r.handle; });

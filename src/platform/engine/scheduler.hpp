@@ -52,11 +52,13 @@ class Scheduler {
   struct RoutineEntry {
     Routine::Handle handle;
     Id owner;
+    Behaviour* owner_ptr;  // valid while the entry lives: see kill()
     bool dead = false;
     bool running = false;
   };
   Behaviour* live_owner(Id id) const;
-  void resume(std::size_t index);
+  void resume(std::size_t index, double now, unsigned long long frame);
+  void finish(std::size_t index);
   void kill(std::size_t index);
   static bool later(const Invocation& a, const Invocation& b);
 

@@ -285,6 +285,14 @@ void World::remove_object(SceneObject& object) {
     if (b->routine_count_ > 0) scheduler_->end_routines_of(*b);
     guarded(*b, "on_destroy", [&] { b->on_destroy(); });
   }
+  // Every routine ends before its owner's memory can go (the scheduler keeps a pointer to it),
+  // also one that a scene build started on a behaviour that never woke.
+  for (SceneObject* o : nodes) {
+    for (auto& c : o->components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->routine_count_ > 0) scheduler_->end_routines_of(*b);
+    }
+  }
   for (SceneObject* o : nodes) {
     for (auto& c : o->components_) {
       if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_->remove(*collider);

@@ -1,0 +1,98 @@
+#include "platform/engine/pool.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_POOL_USES_HEAP 1
+#endif
+
+namespace engine {
+
+#ifdef ENGINE_POOL_USES_HEAP
+
+void* pool_allocate(std::size_t size) {
+  return ::operator new(size);
+}
+
+void pool_free(void* block, std::size_t size) noexcept {
+  ::operator delete(block, size);
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kClasses = 16;  // blocks of 64, 128, ... 1024 bytes
+constexpr std::size_t kChunk = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClass {
+  FreeBlock* free = nullptr;
+  char* cursor = nullptr;  // the unused rest of the newest chunk
+  char* end = nullptr;
+};
+
+struct Pool {
+  std::array<SizeClass, kClasses> classes;
+  std::vector<void*> chunks;
+};
+
+// Never destroyed: a component may still be freed while static objects are torn down.
+Pool& pool() {
+  static Pool* p = new Pool;
+  return *p;
+}
+
+std::size_t class_of(std::size_t size) {
+  return (size + kLine - 1) / kLine - 1;
+}
+
+void* carve(SizeClass& c, std::size_t block) {
+  if (c.cursor + block > c.end) {
+    void* chunk = std::aligned_alloc(kLine, kChunk);
+    if (!chunk) throw std::bad_alloc();
+    pool().chunks.push_back(chunk);
+    c.cursor = static_cast<char*>(chunk);
+    c.end = c.cursor + kChunk;
+  }
+  void* b = c.cursor;
+  c.cursor += block;
+  return b;
+}
+
+}  // namespace
+
+void* pool_allocate(std::size_t size) {
+  if (size == 0) size = 1;
+  const std::size_t k = class_of(size);
+  if (k >= kClasses) return ::operator new(size);
+  SizeClass& c = pool().classes[k];
+  if (FreeBlock* b = c.free) {
+    c.free = b->next;
+    return b;
+  }
+  return carve(c, (k + 1) * kLine);
+}
+
+void pool_free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (size == 0) size = 1;
+  const std::size_t k = class_of(size);
+  if (k >= kClasses) {
+    ::operator delete(block, size);
+    return;
+  }
+  SizeClass& c = pool().classes[k];
+  c.free = new (block) FreeBlock{c.free};
+}
+
+#endif
+
+}  // namespace engine
