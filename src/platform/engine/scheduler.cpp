@@ -121,10 +121,9 @@ void Scheduler::resume_due_routines() {
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     const RoutineEntry& entry = routines_[i];
+    // No look at the owner: its routines end when it is deactivated or destroyed, so a live
+    // routine's owner is live and active.
     if (entry.dead || entry.running) continue;
-    // A live routine's owner is alive: its routines end before it is removed. An owner that is
-    // not runnable (destruction pending) waits for that end.
-    if (!entry.owner_ptr->runnable()) continue;
     if (entry.handle.promise().due(now, frame)) resume(i, now, frame);
   }
   if (routines_dirty_) {

@@ -246,7 +246,12 @@ void World::destroy(SceneObject& object) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
       c->destroyed_ = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->runnable_ = false;
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b) continue;
+      b->runnable_ = false;
+      // Its routines will never run again: end them now, so that every live routine has a
+      // runnable owner and the routine step need not look at owners at all.
+      if (b->routine_count_ > 0) scheduler_->end_routines_of(*b);
     }
   }
   if (object.colliders_below_ > 0) physics_->mark_dirty();
