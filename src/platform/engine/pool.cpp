@@ -17,8 +17,8 @@ void* pool_allocate(std::size_t size) {
   return ::operator new(size);
 }
 
-void pool_free(void* block, std::size_t size) noexcept {
-  ::operator delete(block, size);
+void pool_free(void* block, std::size_t /*size*/) noexcept {
+  ::operator delete(block);
 }
 
 #else
@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::size_t kLine = 64;
 constexpr std::size_t kClasses = 16;  // blocks of 64, 128, ... 1024 bytes
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -86,7 +86,7 @@ void pool_free(void* block, std::size_t size) noexcept {
   if (size == 0) size = 1;
   const std::size_t k = class_of(size);
   if (k >= kClasses) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   SizeClass& c = pool().classes[k];
