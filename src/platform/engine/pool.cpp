@@ -56,8 +56,7 @@ std::size_t class_of(std::size_t size) {
 
 void* carve(SizeClass& c, std::size_t block) {
   if (c.cursor + block > c.end) {
-    void* chunk = std::aligned_alloc(kLine, kChunk);
-    if (!chunk) throw std::bad_alloc();
+    void* chunk = ::operator new (kChunk, std::align_val_t{kLine});
     pool().chunks.push_back(chunk);
     c.cursor = static_cast<char*>(chunk);
     c.end = c.cursor + kChunk;

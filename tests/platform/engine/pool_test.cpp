@@ -2,6 +2,8 @@
 
 #include "platform/engine/pool.hpp"
 
+#include "support/allocation_counter.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +61,19 @@ TEST(Pool, ServesBlocksOfEverySizeWhole) {
     pool_free(a, size);
     pool_free(b, size);
   }
+}
+
+// The benchmarks' "no allocation per frame" rests on this: growing the pool goes through
+// operator new, where the allocation counter sees it.
+TEST(Pool, GrowsThroughOperatorNewWhereAllocationsAreCounted) {
+  std::vector<void*> blocks;
+  blocks.reserve(5000);
+  const test_support::AllocationCounter counter;
+  for (int i = 0; i < 5000; ++i)
+    blocks.push_back(pool_allocate(900));  // several chunks' worth
+  EXPECT_GT(counter.count(), 0u);
+  for (void* b : blocks)
+    pool_free(b, 900);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/engine/physics/allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace engine::physics {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/engine/physics/allocation_counter.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace engine::physics {
 
