@@ -17,7 +17,7 @@ void* pool_allocate(std::size_t size) {
   return ::operator new(size);
 }
 
-void pool_free(void* block, std::size_t /*size*/) noexcept {
+void pool_free(void* block, std::size_t /*size*/, PoolKind /*kind*/) noexcept {
   ::operator delete(block);
 }
 
@@ -45,19 +45,19 @@ struct Pool {
 };
 
 // Never destroyed: a component may still be freed while static objects are torn down.
-Pool& pool() {
-  static Pool* p = new Pool;
-  return *p;
+Pool& pool(PoolKind kind) {
+  static Pool* pools = new Pool[2];
+  return pools[kind == PoolKind::Routines ? 1 : 0];
 }
 
 std::size_t class_of(std::size_t size) {
   return (size + kLine - 1) / kLine - 1;
 }
 
-void* carve(SizeClass& c, std::size_t block) {
+void* carve(Pool& p, SizeClass& c, std::size_t block) {
   if (c.cursor + block > c.end) {
     void* chunk = ::operator new (kChunk, std::align_val_t{kLine});
-    pool().chunks.push_back(chunk);
+    p.chunks.push_back(chunk);
     c.cursor = static_cast<char*>(chunk);
     c.end = c.cursor + kChunk;
   }
@@ -68,19 +68,20 @@ void* carve(SizeClass& c, std::size_t block) {
 
 }  // namespace
 
-void* pool_allocate(std::size_t size) {
+void* pool_allocate(std::size_t size, PoolKind kind) {
   if (size == 0) size = 1;
   const std::size_t k = class_of(size);
   if (k >= kClasses) return ::operator new(size);
-  SizeClass& c = pool().classes[k];
+  Pool& p = pool(kind);
+  SizeClass& c = p.classes[k];
   if (FreeBlock* b = c.free) {
     c.free = b->next;
     return b;
   }
-  return carve(c, (k + 1) * kLine);
+  return carve(p, c, (k + 1) * kLine);
 }
 
-void pool_free(void* block, std::size_t size) noexcept {
+void pool_free(void* block, std::size_t size, PoolKind kind) noexcept {
   if (!block) return;
   if (size == 0) size = 1;
   const std::size_t k = class_of(size);
@@ -88,7 +89,7 @@ void pool_free(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  SizeClass& c = pool().classes[k];
+  SizeClass& c = pool(kind).classes[k];
   c.free = new (block) FreeBlock{c.free};
 }
 

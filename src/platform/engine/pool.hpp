@@ -8,7 +8,9 @@ namespace engine {
 // order they are made, each on its own cache line, so that the per-frame passes walk memory in
 // order instead of hopping across the heap. Freed blocks are reused; memory is kept for the run.
 // Under AddressSanitizer the plain heap is used, so that a use after free is still caught.
-void* pool_allocate(std::size_t size);
-void pool_free(void* block, std::size_t size) noexcept;
+// Routine frames have storage of their own, so that each kind stays in one run of memory.
+enum class PoolKind { Components, Routines };
+void* pool_allocate(std::size_t size, PoolKind kind = PoolKind::Components);
+void pool_free(void* block, std::size_t size, PoolKind kind = PoolKind::Components) noexcept;
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <coroutine>
 #include <cstddef>
-#include <exception>
 #include <utility>
 
 #include "platform/engine/handle.hpp"
@@ -30,11 +29,15 @@ class Routine {
  public:
   struct promise_type {
     // The wait the routine is in: set when it suspends; the scheduler turns it into a due time
-    // (arm) right after the resume returns, so suspending costs no look-up of the clock.
+    // (arm) right after the resume returns, so suspending costs no look-up of the clock. The
+    // promise is kept small, so that a simple routine's frame fits one cache line of the pool.
     bool wait_by_time = false;
+    bool failed = false;  // it threw; the failure was logged where it happened
     float wait = 0;
-    double resume_at = 0;
-    unsigned long long resume_frame = 0;
+    union {
+      double resume_at = 0;             // game time, when waiting by time
+      unsigned long long resume_frame;  // frame count, when waiting for a frame
+    };
 
     void arm(double now, unsigned long long frame) {
       if (wait_by_time) {
@@ -47,9 +50,11 @@ class Routine {
       return wait_by_time ? now >= resume_at : frame >= resume_frame;
     }
 
-    // Frames come from the engine's pool, like components.
-    static void* operator new(std::size_t size) { return pool_allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { pool_free(block, size); }
+    // Frames come from the engine's pool, apart from the components.
+    static void* operator new(std::size_t size) { return pool_allocate(size, PoolKind::Routines); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+      pool_free(block, size, PoolKind::Routines);
+    }
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -57,23 +62,18 @@ class Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() noexcept;
 
-    struct Awaiter {
-      promise_type* promise;
-      bool by_time;
-      float seconds;
-      bool await_ready() const noexcept { return false; }
-      void await_suspend(std::coroutine_handle<promise_type>) const noexcept {
-        promise->wait_by_time = by_time;
-        promise->wait = seconds;
-      }
-      void await_resume() const noexcept {}
-    };
-    Awaiter await_transform(NextFrame) { return {this, false, 0}; }
-    Awaiter await_transform(WaitSeconds w) { return {this, w.seconds > 0, w.seconds}; }
-
-    std::exception_ptr error;
+    // The wait goes straight into the promise: the awaiter itself holds nothing.
+    std::suspend_always await_transform(NextFrame) noexcept {
+      wait_by_time = false;
+      return {};
+    }
+    std::suspend_always await_transform(WaitSeconds w) noexcept {
+      wait_by_time = w.seconds > 0;
+      wait = w.seconds;
+      return {};
+    }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -10,6 +10,17 @@
 
 namespace engine {
 
+void Routine::promise_type::unhandled_exception() noexcept {
+  failed = true;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::error(std::string("routine failed: ") + e.what());
+  } catch (...) {
+    Log::error("routine failed");
+  }
+}
+
 Scheduler::~Scheduler() {
   for (auto& r : routines_) {
     if (!r.dead && r.handle) r.handle.destroy();
@@ -76,7 +87,7 @@ void Scheduler::resume(std::size_t index, double now, unsigned long long frame) 
   RoutineEntry& entry = routines_[index];
   entry.running = false;
   Routine::promise_type& p = h.promise();
-  if (!entry.dead && !p.error && !h.done()) [[likely]] {
+  if (!entry.dead && !p.failed && !h.done()) [[likely]] {
     p.arm(now, frame);
     return;
   }
@@ -85,22 +96,12 @@ void Scheduler::resume(std::size_t index, double now, unsigned long long frame) 
 
 void Scheduler::finish(std::size_t index) {
   RoutineEntry& entry = routines_[index];
-  const Routine::Handle h = entry.handle;
-  if (h.promise().error) {
-    try {
-      std::rethrow_exception(h.promise().error);
-    } catch (const std::exception& e) {
-      Log::error(std::string("routine failed: ") + e.what());
-    } catch (...) {
-      Log::error("routine failed");
-    }
-  }
   if (entry.dead) {
     // Ended while it ran (it deactivated or destroyed its owner, or stopped itself).
-    h.destroy();
+    entry.handle.destroy();
     entry.handle = {};
   } else {
-    kill(index);
+    kill(index);  // it returned, or it threw
   }
 }
 
