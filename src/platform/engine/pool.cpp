@@ -13,7 +13,7 @@ namespace engine {
 
 #ifdef ENGINE_POOL_USES_HEAP
 
-void* pool_allocate(std::size_t size) {
+void* pool_allocate(std::size_t size, PoolKind /*kind*/) {
   return ::operator new(size);
 }
 
