@@ -1,6 +1,8 @@
 #include "platform/engine/log.hpp"
 
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -39,6 +41,22 @@ void Log::write(LogLevel level, std::string_view text) {
     return;
   }
   std::fprintf(stderr, "[%s] %.*s\n", to_string(level), static_cast<int>(text.size()), text.data());
+}
+
+void Log::failure(std::string_view what) {
+  std::string line(what);
+  line += " failed";
+  if (std::current_exception()) {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      line += ": ";
+      line += e.what();
+    } catch (...) {
+      // Not a std::exception: there is no reason to add.
+    }
+  }
+  error(line);
 }
 
 Log::Sink Log::set_sink(Sink s) {

@@ -24,6 +24,10 @@ class Log {
   static void info(std::string_view text) { write(LogLevel::Info, text); }
   static void warning(std::string_view text) { write(LogLevel::Warning, text); }
   static void error(std::string_view text) { write(LogLevel::Error, text); }
+  // For the exception being handled (call it inside a catch block): writes "<what> failed:
+  // <reason>" at error level, or "<what> failed" for something that is no std::exception.
+  // Game code may throw anything; the engine logs it here and goes on.
+  static void failure(std::string_view what);
 
   // Replaces where lines go; an empty sink restores stderr. Returns the previous sink.
   static Sink set_sink(Sink sink);

@@ -1,6 +1,5 @@
 #include "platform/engine/physics_world.hpp"
 
-#include <exception>
 #include <string>
 
 #include "platform/engine/collider.hpp"
@@ -152,11 +151,8 @@ void Physics::deliver(Collider& receiver, Collider& other, physics::Contact cont
           b->on_trigger_exit(other);
           break;
       }
-    } catch (const std::exception& e) {
-      Log::error(std::string("trigger handler on \"") + object.name() + "\" failed: " + e.what());
     } catch (...) {
-      // Game code may throw anything; the step goes on.
-      Log::error(std::string("trigger handler on \"") + object.name() + "\" failed");
+      Log::failure("trigger handler on \"" + object.name() + "\"");
     }
   }
 }

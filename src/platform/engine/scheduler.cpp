@@ -1,7 +1,6 @@
 #include "platform/engine/scheduler.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "platform/engine/log.hpp"
@@ -12,13 +11,7 @@ namespace engine {
 
 void Routine::promise_type::unhandled_exception() noexcept {
   failed = true;
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::error(std::string("routine failed: ") + e.what());
-  } catch (...) {
-    Log::error("routine failed");
-  }
+  Log::failure("routine");
 }
 
 Scheduler::~Scheduler() {
@@ -59,10 +52,8 @@ void Scheduler::run_due_invocations() {
     if (!owner) continue;
     try {
       (owner->*top.op)();
-    } catch (const std::exception& e) {
-      Log::error(std::string("invocation ") + top.name + " failed: " + e.what());
     } catch (...) {
-      Log::error(std::string("invocation ") + top.name + " failed");
+      Log::failure(std::string("invocation ") + top.name);
     }
   }
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "platform/engine/collider.hpp"
@@ -24,10 +23,8 @@ template <class F>
 void guarded(const Behaviour& b, const char* hook, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    Log::error(std::string(hook) + " of \"" + b.object().name() + "\" failed: " + e.what());
   } catch (...) {
-    Log::error(std::string(hook) + " of \"" + b.object().name() + "\" failed");
+    Log::failure(std::string(hook) + " of \"" + b.object().name() + "\"");
   }
 }
 
@@ -238,10 +235,7 @@ void World::dont_destroy_on_load(SceneObject& object) {
   root->survives_loads_ = true;
 }
 
-void World::destroy(SceneObject& object) {
-  if (object.destroying_) return;
-  std::vector<SceneObject*> nodes;
-  collect_subtree(object, nodes);
+void World::mark_destroying(const std::vector<SceneObject*>& nodes) {
   for (SceneObject* o : nodes) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
@@ -250,10 +244,19 @@ void World::destroy(SceneObject& object) {
       if (!b) continue;
       b->runnable_ = false;
       // Its routines will never run again: end them now, so that every live routine has a
-      // runnable owner and the routine step need not look at owners at all.
+      // runnable owner and the routine step need not look at owners at all. The scheduler keeps
+      // a pointer to each owner, and refuses to start one on a destroyed behaviour, so no routine
+      // outlives its owner's memory either.
       if (b->routine_count_ > 0) scheduler_->end_routines_of(*b);
     }
   }
+}
+
+void World::destroy(SceneObject& object) {
+  if (object.destroying_) return;
+  std::vector<SceneObject*> nodes;
+  collect_subtree(object, nodes);
+  mark_destroying(nodes);
   if (object.colliders_below_ > 0) physics_->mark_dirty();
   pending_destroy_.push_back(object.id_);
 }
@@ -266,16 +269,13 @@ void World::destroy_immediate(SceneObject& object) {
 void World::remove_object(SceneObject& object) {
   std::vector<SceneObject*> nodes;
   collect_subtree(object, nodes);
+  mark_destroying(nodes);
   std::vector<Behaviour*> woken;
   for (SceneObject* o : nodes) {
-    o->destroying_ = true;
     o->removed_ = true;
     for (auto& c : o->components_) {
-      c->destroyed_ = true;
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-        b->runnable_ = false;
-        if (b->woken_) woken.push_back(b);
-      }
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (b && b->woken_) woken.push_back(b);
     }
   }
   // Detach first, so that handlers running below no longer find the subtree.
@@ -286,18 +286,8 @@ void World::remove_object(SceneObject& object) {
   } else {
     std::erase(roots_, &object);
   }
-  for (Behaviour* b : woken) {
-    if (b->routine_count_ > 0) scheduler_->end_routines_of(*b);
+  for (Behaviour* b : woken)
     guarded(*b, "on_destroy", [&] { b->on_destroy(); });
-  }
-  // Every routine ends before its owner's memory can go (the scheduler keeps a pointer to it),
-  // also one that a scene build started on a behaviour that never woke.
-  for (SceneObject* o : nodes) {
-    for (auto& c : o->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (b && b->routine_count_ > 0) scheduler_->end_routines_of(*b);
-    }
-  }
   for (SceneObject* o : nodes) {
     for (auto& c : o->components_) {
       if (auto* collider = dynamic_cast<Collider*>(c.get())) physics_->remove(*collider);
@@ -368,16 +358,13 @@ void World::deliver_clicks() {
   for (const std::string& path : clicks_now_) {
     std::string why;
     if (!can_click(path, &why)) {
-      Log::info("click on \"" + path + "\" ignored: " += why);
+      Log::info("click on \"" + path + "\" ignored: " + why);
       continue;
     }
     try {
       find_path(path)->get<Button>()->click();
-    } catch (const std::exception& e) {
-      Log::error("click on \"" + path + "\" failed: " + e.what());
     } catch (...) {
-      // Game code may throw anything; the frame goes on.
-      Log::error("click on \"" + path + "\" failed");
+      Log::failure("click on \"" + path + "\"");
     }
   }
   clicks_now_.clear();
@@ -386,7 +373,7 @@ void World::deliver_clicks() {
 // ---------------------------------------------------------------- frame loop
 
 template <class Hook>
-void World::run_pass(std::vector<Behaviour*>& list, Hook hook) {
+void World::run_pass(std::vector<Behaviour*>& list, const char* name, Hook hook) {
   // Entries appended during the pass (objects made meanwhile) wait for the next frame.
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -394,13 +381,7 @@ void World::run_pass(std::vector<Behaviour*>& list, Hook hook) {
     // Not started yet (attached after this frame's first-frame pass): its first-frame step
     // comes before any of these, at the start of the next frame.
     if (!b->runnable_ || !b->started_) continue;
-    try {
-      hook(*b);
-    } catch (const std::exception& e) {
-      Log::error("\"" + b->object().name() + "\" failed in a frame step: " + e.what());
-    } catch (...) {
-      Log::error("\"" + b->object().name() + "\" failed in a frame step");
-    }
+    guarded(*b, name, [&] { hook(*b); });
   }
 }
 
@@ -425,7 +406,7 @@ void World::run_physics(float frame_time) {
   constexpr double kEpsilon = 1e-7;
   while (physics_accumulator_ + kEpsilon >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
     time_.in_physics_ = true;
-    run_pass(physics_step_, [](Behaviour& b) { b.physics_step(Time::kFixedStep); });
+    run_pass(physics_step_, "physics_step", [](Behaviour& b) { b.physics_step(Time::kFixedStep); });
     physics_->step();
     time_.in_physics_ = false;
     physics_accumulator_ -= Time::kFixedStep;
@@ -448,11 +429,8 @@ void World::deliver_events() {
   for (auto& e : events_now_) {
     try {
       e();
-    } catch (const std::exception& ex) {
-      Log::error(std::string("platform event failed: ") + ex.what());
     } catch (...) {
-      // Game code may throw anything; the frame goes on.
-      Log::error("platform event failed");
+      Log::failure("platform event");
     }
   }
   events_now_.clear();
@@ -467,12 +445,12 @@ void World::step(double real_delta) {
   // the frame (an event, a first-frame step) applies from the next frame.
   if (time_.delta_ > 0) run_physics(time_.delta_);
   deliver_clicks();
-  run_pass(every_frame_, [](Behaviour& b) { b.every_frame(); });
+  run_pass(every_frame_, "every_frame", [](Behaviour& b) { b.every_frame(); });
   scheduler_->run_due_invocations();
   scheduler_->resume_due_routines();
   for (auto& hook : tween_hooks_)
     hook(time_.delta_, time_.unscaled_delta_);
-  run_pass(after_frame_, [](Behaviour& b) { b.after_frame(); });
+  run_pass(after_frame_, "after_frame", [](Behaviour& b) { b.after_frame(); });
   end_frame();
 }
 
@@ -551,11 +529,8 @@ void World::apply_scene_load(int index) {
   building_scene_ = true;
   try {
     entry->build(*this);
-  } catch (const std::exception& e) {
-    Log::error("building scene \"" + entry->name + "\" failed: " + e.what());
   } catch (...) {
-    // Scene code may throw anything; the frame goes on.
-    Log::error("building scene \"" + entry->name + "\" failed");
+    Log::failure("building scene \"" + entry->name + "\"");
   }
   building_scene_ = false;
   rebuild_pass_lists();

@@ -153,8 +153,9 @@ class World {
   void run_physics(float frame_time);
   void deliver_clicks();
   template <class Hook>
-  void run_pass(std::vector<Behaviour*>& list, Hook hook);
+  void run_pass(std::vector<Behaviour*>& list, const char* name, Hook hook);
   void end_frame();
+  void mark_destroying(const std::vector<SceneObject*>& nodes);
   void remove_object(SceneObject& object);
   void collect_subtree(SceneObject& object, std::vector<SceneObject*>& out) const;
   void apply_scene_load(int index);

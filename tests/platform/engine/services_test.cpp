@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +27,29 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ---- Log ----
+
+TEST(Log, AFailureNamesWhatFailedWithTheReasonOfAStdException) {
+  const struct {
+    std::function<void()> thrower;
+    const char* line;
+  } cases[] = {
+      {[] { throw std::runtime_error("boom"); }, "invocation Ping failed: boom"},
+      {[] { throw 7; }, "invocation Ping failed"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    try {
+      c.thrower();
+    } catch (...) {
+      Log::failure("invocation Ping");
+    }
+    ASSERT_EQ(1u, log.lines().size());
+    EXPECT_EQ(LogLevel::Error, log.lines()[0].level);
+    EXPECT_EQ(c.line, log.lines()[0].text);
+  }
+}
 
 // ---- Random ----
 
