@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/level/general.hpp"
+#include "game/level/level_texts.hpp"
 #include "game/scenes/build_list.hpp"
 #include "game/scenes/scene_paths.hpp"
 #include "platform/vehicle/mobile_controls.hpp"
@@ -20,10 +21,6 @@ constexpr float kSharpTurnSpeed = 2.5f;
 
 bool shown(const engine::World& world, const char* path) {
   return world.find_path(path) != nullptr;
-}
-
-std::string two_digits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
 // Signed angle in degrees from the forward direction to the target, + = to the right.
@@ -74,13 +71,13 @@ void Autopilot::in_menu(engine::World& world) {
     press(world, game::paths::kPlay);
     return;
   }
-  const std::string button = game::paths::kLevelButtonPrefix + two_digits(next_level_);
+  const std::string button = game::paths::kLevelButtonPrefix + game::level_name(next_level_);
   press(world, button);
 }
 
 void Autopilot::in_level(engine::World& world, int level) {
   if (shown(world, game::paths::kGameOverPanel)) {
-    finish("level " + two_digits(level) + " was lost");
+    finish("level " + game::level_name(level) + " was lost");
     return;
   }
   if (shown(world, game::paths::kCompletePanel)) {

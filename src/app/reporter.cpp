@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/level/general.hpp"
+#include "game/level/level_texts.hpp"
 #include "game/scenes/build_list.hpp"
 #include "game/scenes/scene_paths.hpp"
 #include "platform/engine/ui.hpp"
@@ -40,10 +41,9 @@ void Reporter::report_open_levels(const engine::World& world) {
   if (!canvas) return;
   std::string open = "01";
   for (int n = 2; n <= 10; ++n) {
-    const std::string name = std::string(n < 10 ? "LevelsPanel/Level0" : "LevelsPanel/Level") +
-                             std::to_string(n) + "/Lock";
-    const engine::SceneObject* lock = canvas->find_child(name);
-    if (lock && !lock->active_self()) open += (n < 10 ? " 0" : " ") + std::to_string(n);
+    const engine::SceneObject* lock =
+        canvas->find_child("LevelsPanel/Level" + game::level_name(n) + "/Lock");
+    if (lock && !lock->active_self()) open += " " + game::level_name(n);
   }
   say(world, "levels open: " + open);
 }

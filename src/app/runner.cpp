@@ -10,6 +10,7 @@
 #include "app/autopilot.hpp"
 #include "app/reporter.hpp"
 #include "game/level/general.hpp"
+#include "game/level/level_texts.hpp"
 #include "game/menu/loading.hpp"
 #include "game/menu/main_menu_script.hpp"
 #include "game/scenes/build_list.hpp"
@@ -23,7 +24,7 @@ constexpr double kFrame = 1.0 / 60.0;
 std::string level_list(const std::vector<int>& levels) {
   std::string s;
   for (int l : levels)
-    s += (s.empty() ? "" : " ") + std::string(l < 10 ? "0" : "") + std::to_string(l);
+    s += (s.empty() ? "" : " ") + game::level_name(l);
   return s.empty() ? "none" : s;
 }
 

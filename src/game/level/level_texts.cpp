@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace game {
@@ -53,10 +54,12 @@ const char* unlock_key(std::string_view level_name) {
   return nullptr;
 }
 
+std::string level_name(int level) {
+  return (level < 10 ? "0" : "") + std::to_string(level);
+}
+
 std::string level_key(int level) {
-  char key[16];
-  std::snprintf(key, sizeof key, "Level%02d", level);
-  return key;
+  return "Level" + level_name(level);
 }
 
 std::string countdown_text(float minutes, float seconds) {

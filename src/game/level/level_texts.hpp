@@ -12,6 +12,9 @@ const char* objective_text(std::string_view level_name);
 // last level and for any other name.
 const char* unlock_key(std::string_view level_name);
 
+// The scene name of level n (1 to 10): "01" ... "10".
+std::string level_name(int level);
+
 // The preference key of level n (2 to 10): "Level02" ... "Level10".
 std::string level_key(int level);
 

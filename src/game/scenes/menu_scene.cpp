@@ -3,6 +3,7 @@
 
 #include "ads/ads_manager.hpp"
 #include "ads/banner_at_top.hpp"
+#include "game/level/level_texts.hpp"
 #include "game/menu/main_menu_script.hpp"
 #include "game/scenes/menu_scene.hpp"
 #include "game/scenes/scene_kit.hpp"
@@ -19,10 +20,6 @@ constexpr std::array<Handler, 10> kLevelHandlers{
     &MainMenuScript::SelectLevelSevenButton, &MainMenuScript::SelectLevelEightButton,
     &MainMenuScript::SelectLevelNineButton,  &MainMenuScript::SelectLevelTenButton,
 };
-
-std::string two_digits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
-}
 
 }  // namespace
 
@@ -49,7 +46,7 @@ void build_menu_scene(engine::World& w) {
   menu.LevelsPanel = levels;
   for (int n = 1; n <= 10; ++n) {
     engine::SceneObject& b =
-        kit::button(w, levels, "Level" + two_digits(n), menu, kLevelHandlers[n - 1]);
+        kit::button(w, levels, "Level" + level_name(n), menu, kLevelHandlers[n - 1]);
     if (n >= 2) menu.LevelLock.emplace_back(kit::object(w, "Lock", &b));
   }
   kit::button(w, levels, "Back", menu, &MainMenuScript::BackFromLevelsPanel);
