@@ -41,4 +41,32 @@ inline void report_per_item(benchmark::State& state, double items_per_iteration,
   state.SetItemsProcessed(static_cast<std::int64_t>(items));
 }
 
+// The steady-state loop of a benchmark. `round()` (a frame, or a round of scheduling) runs
+// `warm_up` times, then once per iteration, with the allocations counted around the loop. Each
+// round must add `items` to `count()`, or the benchmark is marked failed with `failure`; the time
+// per item is reported as the counter `per_item`.
+struct Rounds {
+  int warm_up;
+  std::uint64_t items;
+  const char* per_item;
+  const char* failure;
+  const char* allocs = "allocs_per_frame";
+};
+
+template <class Round, class Count>
+void measure_rounds(benchmark::State& state, const Rounds& r, Round&& round, Count&& count) {
+  for (int i = 0; i < r.warm_up; ++i)
+    round();
+  const std::uint64_t before = count();
+  const AllocationWindow allocs;
+  for (auto _ : state) {
+    round();
+  }
+  allocs.finish(state, r.allocs);
+  if (count() - before != r.items * static_cast<std::uint64_t>(state.iterations())) {
+    state.SkipWithError(r.failure);
+  }
+  report_per_item(state, static_cast<double>(r.items), r.per_item);
+}
+
 }  // namespace bench

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -46,21 +45,17 @@ std::uint64_t sum_counts(const std::vector<T*>& behaviours) {
   return sum;
 }
 
-void run_frames(benchmark::State& state, engine::World& world, std::uint64_t calls_per_frame,
-                const std::function<std::uint64_t()>& total_calls) {
-  for (int i = 0; i < kWarmUpFrames; ++i)
-    world.step(kFrame);
-  const std::uint64_t before = total_calls();
-  const bench::AllocationWindow allocs;
-  for (auto _ : state) {
-    world.step(kFrame);
-  }
-  allocs.finish(state);
-  const std::uint64_t made = total_calls() - before;
-  const std::uint64_t expected = calls_per_frame * static_cast<std::uint64_t>(state.iterations());
-  if (made != expected) state.SkipWithError("every_frame was not called once per behaviour");
-  bench::report_per_item(state, static_cast<double>(calls_per_frame), "ns_per_call");
-  state.counters["behaviours"] = static_cast<double>(calls_per_frame);
+template <class Count>
+void run_frames(benchmark::State& state, engine::World& world, std::uint64_t behaviours,
+                Count&& total_calls) {
+  bench::measure_rounds(
+      state,
+      {.warm_up = kWarmUpFrames,
+       .items = behaviours,
+       .per_item = "ns_per_call",
+       .failure = "every_frame was not called once per behaviour"},
+      [&] { world.step(kFrame); }, total_calls);
+  state.counters["behaviours"] = static_cast<double>(behaviours);
 }
 
 // Behaviours created one after another: objects and components come out of the allocator in

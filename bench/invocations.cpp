@@ -59,21 +59,17 @@ void BM_InvocationThroughFrame(benchmark::State& state) {
   engine::World world;
   const std::vector<Target*> targets = make_targets(world, k);
   add_backlog(world, static_cast<std::size_t>(state.range(1)));
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    schedule_all(targets);
-    world.step(kFrame);
-  }
-  const std::uint64_t before = fired(targets);
-  const bench::AllocationWindow allocs;
-  for (auto _ : state) {
-    schedule_all(targets);
-    world.step(kFrame);
-  }
-  allocs.finish(state);
-  if (fired(targets) - before != k * static_cast<std::uint64_t>(state.iterations())) {
-    state.SkipWithError("not every invocation fired in its frame");
-  }
-  bench::report_per_item(state, static_cast<double>(k), "ns_per_invocation");
+  bench::measure_rounds(
+      state,
+      {.warm_up = kWarmUpFrames,
+       .items = k,
+       .per_item = "ns_per_invocation",
+       .failure = "not every invocation fired in its frame"},
+      [&] {
+        schedule_all(targets);
+        world.step(kFrame);
+      },
+      [&] { return fired(targets); });
 }
 BENCHMARK(BM_InvocationThroughFrame)
     ->ArgNames({"K", "backlog"})
@@ -89,21 +85,18 @@ void BM_InvocationDirect(benchmark::State& state) {
   const std::vector<Target*> targets = make_targets(world, k);
   add_backlog(world, static_cast<std::size_t>(state.range(1)));
   engine::Scheduler& scheduler = world.scheduler();
-  for (int i = 0; i < kWarmUpFrames; ++i) {
-    schedule_all(targets);
-    scheduler.run_due_invocations();
-  }
-  const std::uint64_t before = fired(targets);
-  const bench::AllocationWindow allocs;
-  for (auto _ : state) {
-    schedule_all(targets);
-    scheduler.run_due_invocations();
-  }
-  allocs.finish(state, "allocs_per_round");
-  if (fired(targets) - before != k * static_cast<std::uint64_t>(state.iterations())) {
-    state.SkipWithError("not every invocation fired");
-  }
-  bench::report_per_item(state, static_cast<double>(k), "ns_per_invocation");
+  bench::measure_rounds(
+      state,
+      {.warm_up = kWarmUpFrames,
+       .items = k,
+       .per_item = "ns_per_invocation",
+       .failure = "not every invocation fired",
+       .allocs = "allocs_per_round"},
+      [&] {
+        schedule_all(targets);
+        scheduler.run_due_invocations();
+      },
+      [&] { return fired(targets); });
 }
 BENCHMARK(BM_InvocationDirect)
     ->ArgNames({"K", "backlog"})
@@ -142,18 +135,13 @@ void BM_RoutineResume(benchmark::State& state) {
       sum += r->resumes;
     return sum;
   };
-  for (int i = 0; i < kWarmUpFrames; ++i)
-    world.step(kFrame);
-  const std::uint64_t before = resumes();
-  const bench::AllocationWindow allocs;
-  for (auto _ : state) {
-    world.step(kFrame);
-  }
-  allocs.finish(state);
-  if (resumes() - before != m * static_cast<std::uint64_t>(state.iterations())) {
-    state.SkipWithError("not every routine resumed once per frame");
-  }
-  bench::report_per_item(state, static_cast<double>(m), "ns_per_resume");
+  bench::measure_rounds(
+      state,
+      {.warm_up = kWarmUpFrames,
+       .items = m,
+       .per_item = "ns_per_resume",
+       .failure = "not every routine resumed once per frame"},
+      [&] { world.step(kFrame); }, resumes);
 }
 BENCHMARK(BM_RoutineResume)->ArgName("M")->Arg(1'000)->Arg(10'000)->Arg(100'000);
 
