@@ -10,9 +10,12 @@
 
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 // How a target goes away.
 struct GoneCase {
@@ -20,10 +23,6 @@ struct GoneCase {
   void (*end)(EngineTest& t, SceneObject& target);
   bool present_until_frame_end;
 };
-
-void PrintTo(const GoneCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class HandleTarget : public EngineTest, public ::testing::WithParamInterface<GoneCase> {};
 
@@ -70,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         GoneCase{"SceneUnloaded", [](EngineTest& t, SceneObject&) { t.world.scenes().load("Two"); },
                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 class Handles : public EngineTest {};
 

@@ -15,9 +15,12 @@
 #include "platform/engine/ui.hpp"
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -30,10 +33,6 @@ struct WakeCase {
   void (*arrange)(EngineTest& t);    // makes probe "P", not yet live
   void (*make_live)(EngineTest& t);  // the moment it must wake
 };
-
-void PrintTo(const WakeCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Wake : public EngineTest, public ::testing::WithParamInterface<WakeCase> {};
 
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return true;
                    });
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 class Lifecycle : public EngineTest {};
 
@@ -381,10 +380,6 @@ struct CallbackCase {
   const char* name;
   void (*arrange)(EngineTest& t, std::function<void(Probe&)> change);
 };
-
-void PrintTo(const CallbackCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 Routine changing_routine(Probe& host, std::function<void(Probe&)> change) {
   co_await next_frame();

@@ -16,6 +16,7 @@
 
 #include "platform/engine/log.hpp"
 #include "platform/engine/preferences_file.hpp"
+#include "support/named_cases.hpp"
 #include "support/temp_dir.hpp"
 
 namespace engine {
@@ -305,7 +306,7 @@ TEST_P(UnusableFileTest, IsReportedOnceKeptAsideAndReplacedByAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, UnusableFileTest, testing::ValuesIn(bad_files()),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::CaseName{});
 
 TEST_F(PreferencesTest, KeptAsideFilesNeverReplaceEarlierOnes) {
   LogCapture log;
@@ -378,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Preferences, UnwritableTest,
                                                          return dir / "blocker" / "sub" /
                                                                 "preferences.dat";
                                                        }}),
-                         [](const auto& info) { return info.param.name; });
+                         test_support::CaseName{});
 
 // ---- Decoding files whose checksum is right but whose body is not ------------------------------
 

@@ -11,9 +11,12 @@
 #include "platform/engine/ui.hpp"
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -35,10 +38,6 @@ struct RefusedCase {
   bool (*request)(Scenes& scenes);  // the refused request, after any earlier ones
   int active_after;                 // the scene active once the frame has ended
 };
-
-void PrintTo(const RefusedCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class RefusedLoad : public SceneLoads, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"EmptyName", [](Scenes& s) { return s.load(""); }, 0},
                       RefusedCase{"AfterAValidRequestWhichStillStands",
                                   [](Scenes& s) { return s.load("01") && s.load("nowhere"); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(SceneLoads, AFirstSceneThatDoesNotExistIsRefused) {
   EXPECT_FALSE(world.load_first_scene(3));

@@ -11,9 +11,12 @@
 
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -38,10 +41,6 @@ struct DelayCase {
   float time_scale;
   int frame;  // in which it runs, with frames of EngineTest::kFrame
 };
-
-void PrintTo(const DelayCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class InvokeDelay : public EngineTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DelayCase{"CountsGameTimeNotRealTime", 0.25f, 0.5f, 4},
                       // Game time stands still, but it has reached the due time already.
                       DelayCase{"NoDelayComesDueEvenWhilePaused", 0, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 class Invocations : public EngineTest {};
 
@@ -111,10 +110,6 @@ struct RescheduleCase {
   float delay;
 };
 
-void PrintTo(const RescheduleCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ScheduledDuringTheInvocationStep : public EngineTest,
                                          public ::testing::WithParamInterface<RescheduleCase> {};
 
@@ -137,7 +132,7 @@ TEST_P(ScheduledDuringTheInvocationStep, RunsInTheNextFrameAtTheEarliest) {
 INSTANTIATE_TEST_SUITE_P(Engine, ScheduledDuringTheInvocationStep,
                          ::testing::Values(RescheduleCase{"WithNoDelay", 0},
                                            RescheduleCase{"WithANegativeDelay", -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName{});
 
 TEST_F(Invocations, ScheduledInAnEveryFrameStepMayRunInTheSameFrame) {
   probe("P", nullptr, {.every_frame = [](Probe& self) {
@@ -158,10 +153,6 @@ struct WaitCase {
   float time_scale;
   std::vector<int> frames;  // in which segment 2, 3, ... and then "done" begin
 };
-
-void PrintTo(const WaitCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class RoutineWaits : public EngineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -189,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"SecondsAtHalfSpeed", {0.25f}, 0.5f, {4}},
                       WaitCase{"NextFrameWhilePaused", {kNextFrame, kNextFrame}, 0, {1, 2}},
                       WaitCase{"SecondsWhilePausedNeverEnd", {kNextFrame, 0.25f}, 0, {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 Routine stopping_routine(Journal& journal, Behaviour& owner) {
   journal.push_back("S.segment1");
@@ -224,10 +215,6 @@ struct FateCase {
   void (*befall)(EngineTest& t, SceneObject& p);
   bool invocation_runs;  // nothing but destruction cancels it
 };
-
-void PrintTo(const FateCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class PendingWork : public EngineTest, public ::testing::WithParamInterface<FateCase> {};
 
@@ -281,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](EngineTest& t, SceneObject& p) { t.world.destroy(*p.parent()); }, false},
         FateCase{"UnloadedWithItsScene",
                  [](EngineTest& t, SceneObject&) { t.world.scenes().load("Two"); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(Routines, OneStartedInWakeEndsWhenThatWakeDeactivatesTheObject) {
   Probe& p = probe("P", nullptr, {.wake = [this](Probe& self) {

@@ -11,9 +11,12 @@
 #include "platform/engine/time.hpp"
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -101,10 +104,6 @@ struct EndCase {
   bool at_once;         // the exit comes inside the call, before any step
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class TriggerEnd : public Triggers, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(TriggerEnd, SendsTheExitToTheOtherSideOnce) {
@@ -145,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](Triggers& t) { t.world.destroy_immediate(t.mover); }, "Mover", true},
         EndCase{"ZoneDestroyedImmediately", [](Triggers& t) { t.world.destroy_immediate(t.zone); },
                 "Zone", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(Triggers, ARemovedColliderIsTheArgumentOfItsPartnersExit) {
   mover.set_position({0, 0, 0});
@@ -172,10 +171,6 @@ struct SwitchOffCase {
   bool switches_itself;
   Journal calls;  // that step's trigger calls
 };
-
-void PrintTo(const SwitchOffCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class SwitchedOffInTheDispatch : public Triggers,
                                  public ::testing::WithParamInterface<SwitchOffCase> {};
@@ -215,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Zone.trigger_enter(Mover)", "Zone2.trigger_enter(Mover)",
                                      "Mover.trigger_enter(Zone)", "Zone.trigger_stay(Mover)",
                                      "Zone2.trigger_stay(Mover)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(Triggers, PairsArePerColliderNotPerObject) {
   mover.add<SphereCollider>(SphereDef{.center = {1, 0, 0}, .radius = 0.25f});
@@ -259,10 +254,6 @@ struct KindCase {
   bool meet;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class ColliderKinds : public EngineTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(ColliderKinds, MeetOnlyWhenOneOfThemIsATrigger) {
@@ -281,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, ColliderKinds,
                                            KindCase{"SolidMoverTriggerZone", false, true, true},
                                            KindCase{"TriggerMoverSolidZone", true, false, true},
                                            KindCase{"SolidMoverSolidZone", false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName{});
 
 TEST_F(Triggers, MovingBodiesMeetEachOtherButThePartsOfOneBodyNever) {
   SceneObject& other = probe("Other").object();
@@ -310,10 +301,6 @@ struct StartCase {
   void (*change)(Triggers& t);
   const char* entering = "Mover";  // the probe that enters the zone
 };
-
-void PrintTo(const StartCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class PairStart : public Triggers, public ::testing::WithParamInterface<StartCase> {};
 
@@ -361,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                     crate.add<Body>();
                   },
                   "Crate"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(Triggers, CallsComeInTheOrderTheCollidersWereAdded) {
   // Made in one order, placed and parented in others; the colliders are added A, B, C.

@@ -10,9 +10,12 @@
 
 #include "platform/engine/world.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -47,10 +50,6 @@ struct ClickCase {
   bool reaches;
   const char* path = kPath;
 };
-
-void PrintTo(const ClickCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class Click : public Ui, public ::testing::WithParamInterface<ClickCase> {};
 
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"NotWhenTheButtonIsBeingDestroyed",
                   [](Ui& t) { t.world.destroy(t.button_object); }, false},
         ClickCase{"NotWhenThePathLeadsNowhere", [](Ui&) {}, false, "GameCanvas/Continue"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(Ui, AClickThatReachesNoButtonIsLogged) {
   panel.set_active(false);

@@ -21,9 +21,12 @@
 #include "platform/engine/time.hpp"
 #include "platform/engine/ui.hpp"
 #include "probe.hpp"
+#include "support/named_cases.hpp"
 
 namespace engine::test {
 namespace {
+
+using test_support::PrintTo;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -60,17 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"HalfSpeed", 0.2, 0.5f, 0.1f, 0.2f},
                       ClockCase{"PausedGameTimeStandsStill", 0.1, 0, 0, 0.1f},
                       ClockCase{"NegativeScaleCountsAsPaused", 0.1, -1, 0, 0.1f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // Where in the frame the time scale is changed; the change must wait for the next frame.
 struct ScaleChangeCase {
   const char* name;
   void (*arrange)(EngineTest& t, Probe& p, std::function<void()> pause);
 };
-
-void PrintTo(const ScaleChangeCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class TimeScaleChange : public EngineTest, public ::testing::WithParamInterface<ScaleChangeCase> {};
 
@@ -114,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](EngineTest&, Probe& p, std::function<void()> pause) {
                                         p.actions.every_frame = [pause](Probe&) { pause(); };
                                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // ---------------------------------------------------------------- frame order
 
@@ -182,10 +181,6 @@ struct AttachCase {
   void (*arrange)(EngineTest& t, std::function<void()> attach);
 };
 
-void PrintTo(const AttachCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class AttachedDuringAFrame : public EngineTest, public ::testing::WithParamInterface<AttachCase> {};
 
 TEST_P(AttachedDuringAFrame, StartsWithItsFirstFrameStep) {
@@ -231,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](EngineTest& t, std::function<void()> attach) {
                      t.probe("Host", nullptr, {.after_frame = [attach](Probe&) { attach(); }});
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // ---------------------------------------------------------------- physics steps
 
@@ -241,10 +236,6 @@ struct PhysicsCase {
   float time_scale;
   std::vector<std::size_t> steps;  // expected physics steps of each frame
 };
-
-void PrintTo(const PhysicsCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 class PhysicsSteps : public EngineTest, public ::testing::WithParamInterface<PhysicsCase> {};
 
@@ -275,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PhysicsCase{"TimeScaleCountsGameTime", {0.1}, 0.5f, {2}},
                       PhysicsCase{"NoMoreThanTwelve", {0.25}, 4, {12}},
                       PhysicsCase{"NoneWhilePaused", {0.1, 0.25}, 0, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 TEST_F(FrameOrder, EveryFrameAndAfterFrameStepsRunWhilePausedWithAFrameTimeOfZero) {
   std::vector<float> frame_times;
@@ -405,10 +396,6 @@ struct LookupCase {
   const char* found;                  // nullptr: nothing
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
 class Lookups : public EngineTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(Lookups, FindTheFirstActiveObjectInSceneOrderByTagNameOrType) {
@@ -445,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"SkipAnObjectUnderAnInactiveParent", {"holder"}, "last"},
                       LookupCase{"FindAnObjectOnceActivated", {"first"}, "first"},
                       LookupCase{"FindNothingWhenNoneIsActive", {"holder", "last"}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName{});
 
 // ---------------------------------------------------------------- game code that throws
 
@@ -459,10 +446,6 @@ struct ThrowCase {
   const char* name;
   void (*arrange)(EngineTest& t, std::function<void()> boom);
 };
-
-void PrintTo(const ThrowCase& c, std::ostream* os) {
-  *os << c.name;
-}
 
 Routine throwing_routine(std::function<void()> boom) {
   co_await next_frame();
@@ -486,99 +469,74 @@ TEST_P(Throwing, IsCaughtAndLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(2u, only(journal, "Sentinel.after_frame").size());
 }
 
+// Where game code throws: each case arranges a thrower that the frames to come will reach.
+const ThrowCase kThrowCases[] = {
+    ThrowCase{"Wake",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.wake = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"Enable",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.on_enable = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"FirstFrame",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.first_frame = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"PhysicsStep",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.physics_step = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"TriggerEnter",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.object("Zone").add<BoxCollider>(BoxDef{.trigger = true});
+                Probe& p =
+                    t.probe("T", nullptr, {.trigger_enter = [boom](Probe&, Collider&) { boom(); }});
+                p.object().add<Body>();
+                p.object().add<BoxCollider>();
+              }},
+    ThrowCase{"Click",
+              [](EngineTest& t, std::function<void()> boom) {
+                SceneObject& ui = t.object("UI");
+                ui.add<Canvas>();
+                t.object("Button", &ui).add<Button>().on_click(boom);
+                t.world.click("UI/Button");
+              }},
+    ThrowCase{"EveryFrame",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.every_frame = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"Invocation",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.ping = [boom](Probe&) { boom(); }})
+                    .invoke("Ping", 0, &Probe::Ping);
+              }},
+    ThrowCase{"Routine",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T").start_routine(throwing_routine(boom));
+              }},
+    ThrowCase{"AfterFrame",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr, {.after_frame = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"DestroyHandler",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.probe("T", nullptr,
+                        {.every_frame = [](Probe& p) { p.world().destroy(p.object()); },
+                         .on_destroy = [boom](Probe&) { boom(); }});
+              }},
+    ThrowCase{"PlatformEvent",
+              [](EngineTest& t, std::function<void()> boom) { t.world.post_event(boom); }},
+    ThrowCase{"SceneBuild",
+              [](EngineTest& t, std::function<void()> boom) {
+                t.world.scenes().set_build_list({{"Broken", [boom](World&) { boom(); }}});
+                t.world.scenes().load(0);
+              }},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, Throwing,
-    ::testing::Combine(::testing::Values(ThrowCase{"Wake",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.wake = [boom](Probe&) { boom(); }});
-                                                   }},
-                                         ThrowCase{"Enable",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe(
-                                                         "T", nullptr,
-                                                         {.on_enable = [boom](Probe&) { boom(); }});
-                                                   }},
-                                         ThrowCase{"FirstFrame",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.first_frame = [boom](Probe&) {
-                                                               boom();
-                                                             }});
-                                                   }},
-                                         ThrowCase{"PhysicsStep",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.physics_step = [boom](Probe&) {
-                                                               boom();
-                                                             }});
-                                                   }},
-                                         ThrowCase{"TriggerEnter",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.object("Zone").add<BoxCollider>(
-                                                         BoxDef{.trigger = true});
-                                                     Probe& p =
-                                                         t.probe("T", nullptr,
-                                                                 {.trigger_enter =
-                                                                      [boom](Probe&, Collider&) {
-                                                                        boom();
-                                                                      }});
-                                                     p.object().add<Body>();
-                                                     p.object().add<BoxCollider>();
-                                                   }},
-                                         ThrowCase{
-                                             "Click",
-                                             [](EngineTest& t, std::function<void()> boom) {
-                                               SceneObject& ui = t.object("UI");
-                                               ui.add<Canvas>();
-                                               t.object("Button", &ui).add<Button>().on_click(boom);
-                                               t.world.click("UI/Button");
-                                             }},
-                                         ThrowCase{"EveryFrame",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.every_frame = [boom](Probe&) {
-                                                               boom();
-                                                             }});
-                                                   }},
-                                         ThrowCase{"Invocation",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.ping = [boom](Probe&) { boom(); }})
-                                                         .invoke("Ping", 0, &Probe::Ping);
-                                                   }},
-                                         ThrowCase{"Routine",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T").start_routine(
-                                                         throwing_routine(boom));
-                                                   }},
-                                         ThrowCase{"AfterFrame",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.after_frame = [boom](Probe&) {
-                                                               boom();
-                                                             }});
-                                                   }},
-                                         ThrowCase{"DestroyHandler",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.probe("T", nullptr,
-                                                             {.every_frame =
-                                                                  [](Probe& p) {
-                                                                    p.world().destroy(p.object());
-                                                                  },
-                                                              .on_destroy =
-                                                                  [boom](Probe&) { boom(); }});
-                                                   }},
-                                         ThrowCase{"PlatformEvent",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.world.post_event(boom);
-                                                   }},
-                                         ThrowCase{"SceneBuild",
-                                                   [](EngineTest& t, std::function<void()> boom) {
-                                                     t.world.scenes().set_build_list(
-                                                         {{"Broken", [boom](World&) { boom(); }}});
-                                                     t.world.scenes().load(0);
-                                                   }}),
+    ::testing::Combine(::testing::ValuesIn(kThrowCases),
                        ::testing::Values(Thrown::StdException, Thrown::SomethingElse)),
     [](const auto& info) {
       const bool std_exception = std::get<1>(info.param) == Thrown::StdException;
