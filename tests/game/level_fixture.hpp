@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ inline constexpr const char* kInterstitial = "interstitial requested in 0.50 s";
 inline constexpr const char* kMissing = "is missing";
 
 // Handles of an earlier test's world would resolve to this world's objects: clear them all.
+// The preference key that unlocks level n, spelled out here as the stored files have it.
+inline std::string key_of_level(int n) {
+  char key[16];
+  std::snprintf(key, sizeof key, "Level%02d", n);
+  return key;
+}
+
 inline void reset_all_statics() {
   General::reset_statics();
   MainMenuScript::reset_statics();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -16,12 +15,6 @@
 
 namespace game::test {
 namespace {
-
-std::string key_of_level(int n) {
-  char key[16];
-  std::snprintf(key, sizeof key, "Level%02d", n);
-  return key;
-}
 
 struct MenuSetup {
   bool facades = true;  // the ads facade and the house banner exist

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,6 @@ namespace game::test {
 namespace {
 
 using vehicle::MobileControls;
-
-std::string key_of_level(int n) {
-  char key[16];
-  std::snprintf(key, sizeof key, "Level%02d", n);
-  return key;
-}
 
 class Outcome : public LevelFixture {
  protected:
