@@ -161,18 +161,15 @@ void World::wake_and_enable(Behaviour& b) {
 }
 
 void World::set_enabled_state(Behaviour& b, bool enabled) {
-  if (b.enabled_state_ == enabled) {
-    // Deactivated before its first enable (inside its own wake): routines it started in the wake
-    // end all the same, or they would resume at the next activation.
-    if (!enabled) b.stop_all_routines();
-    return;
-  }
+  // Deactivation ends routines for good, also those a behaviour started in its own wake before it
+  // was ever enabled, or they would resume at the next activation.
+  if (!enabled) b.stop_all_routines();
+  if (b.enabled_state_ == enabled) return;
   b.enabled_state_ = enabled;
   b.runnable_ = enabled && !b.destroyed();
   if (enabled) {
     guarded(b, "on_enable", [&] { b.on_enable(); });
   } else {
-    b.stop_all_routines();  // deactivation ends routines for good
     guarded(b, "on_disable", [&] { b.on_disable(); });
   }
 }
